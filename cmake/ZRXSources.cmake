@@ -1,0 +1,9 @@
+# The system's own sources, shared by the plug-in, the tests and the benchmarks.
+set (ZRX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/..")
+
+set (ZRX_SOURCES
+    ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessor.cpp
+    ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
+    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp)
+
+set (ZRX_BINARY_DATA_TARGETS)

@@ -1,0 +1,181 @@
+#include "BrasswickZRXAudioProcessor.h"
+
+#include "ParameterLayout.h"
+
+namespace
+{
+constexpr std::array<const char*, BrasswickZRXAudioProcessor::numRawParams> rawParamIds {
+    ParameterIds::bypassOn,
+    ParameterIds::inputGain,
+    ParameterIds::outputGain,
+    ParameterIds::trafoOn,
+    ParameterIds::outLowCutFreq,
+    ParameterIds::outHighCutFreq,
+    ParameterIds::globalMix,
+    ParameterIds::clipMode,
+    ParameterIds::tonePost,
+    ParameterIds::toneTilt,
+    ParameterIds::tubeMix,
+    ParameterIds::tapeMix
+};
+
+constexpr std::array<const char*, BrasswickZRXAudioProcessor::numTrackedParams> trackedIds {
+    ParameterIds::inputGain,
+    ParameterIds::toneTilt,
+    ParameterIds::outputGain,
+    ParameterIds::tubeMix,
+    ParameterIds::tapeMix,
+    ParameterIds::clipMode,
+    ParameterIds::trafoOn,
+    ParameterIds::globalMix,
+    ParameterIds::outLowCutFreq,
+    ParameterIds::outHighCutFreq,
+    ParameterIds::tonePost
+};
+} // namespace
+
+BrasswickZRXAudioProcessor::BrasswickZRXAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , parameters (*this, nullptr, parameterTreeType, createParameterLayout())
+{
+    parameters.state.setProperty (filterOffSentinelsVersionId, 1, nullptr);
+
+    cacheParameterPointers();
+    listenToTrackedParameters();
+}
+
+BrasswickZRXAudioProcessor::~BrasswickZRXAudioProcessor()
+{
+    cancelPendingUpdate();
+    uiUpdatePending = false;
+
+    for (const auto& id : trackedParamIds)
+        if (id.isNotEmpty())
+            parameters.removeParameterListener (id, this);
+}
+
+void BrasswickZRXAudioProcessor::cacheParameterPointers()
+{
+    for (size_t i = 0; i < rawParamIds.size(); ++i)
+        rawParamValues[i] = parameters.getRawParameterValue (rawParamIds[i]);
+}
+
+void BrasswickZRXAudioProcessor::listenToTrackedParameters()
+{
+    for (size_t i = 0; i < trackedIds.size(); ++i)
+    {
+        trackedParamIds[i] = trackedIds[i];
+        trackedParams[i] = parameters.getParameter (trackedParamIds[i]);
+
+        if (trackedParams[i] != nullptr)
+            parameters.addParameterListener (trackedParamIds[i], this);
+    }
+}
+
+const juce::String BrasswickZRXAudioProcessor::getName() const
+{
+    return "ZRX";
+}
+
+void BrasswickZRXAudioProcessor::prepareToPlay (double, int)
+{
+}
+
+void BrasswickZRXAudioProcessor::releaseResources()
+{
+    cancelPendingUpdate();
+    uiUpdatePending = false;
+}
+
+void BrasswickZRXAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+}
+
+double BrasswickZRXAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool BrasswickZRXAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool BrasswickZRXAudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* BrasswickZRXAudioProcessor::createEditor()
+{
+    return nullptr;
+}
+
+bool BrasswickZRXAudioProcessor::hasEditor() const
+{
+    return false;
+}
+
+int BrasswickZRXAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int BrasswickZRXAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void BrasswickZRXAudioProcessor::setCurrentProgram (int)
+{
+}
+
+const juce::String BrasswickZRXAudioProcessor::getProgramName (int)
+{
+    return {};
+}
+
+void BrasswickZRXAudioProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+void BrasswickZRXAudioProcessor::getStateInformation (juce::MemoryBlock&)
+{
+}
+
+void BrasswickZRXAudioProcessor::setStateInformation (const void*, int)
+{
+}
+
+bool BrasswickZRXAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    const auto outputChannels = output.size();
+
+    return (outputChannels == 1 || outputChannels == 2) && layouts.getMainInputChannelSet() == output;
+}
+
+void BrasswickZRXAudioProcessor::requestUIUpdate()
+{
+    if (uiUpdatePending.exchange (true))
+        return;
+
+    triggerAsyncUpdate();
+}
+
+void BrasswickZRXAudioProcessor::handleAsyncUpdate()
+{
+    if (uiUpdatePending.exchange (false))
+        sendChangeMessage();
+}
+
+void BrasswickZRXAudioProcessor::parameterChanged (const juce::String&, float)
+{
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BrasswickZRXAudioProcessor();
+}

@@ -1,0 +1,210 @@
+#include "FilterFrequencyRanges.h"
+
+#include <cmath>
+
+using namespace FilterFrequencyRanges;
+
+namespace
+{
+float clamp01 (float x)
+{
+    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
+
+// The linear half runs from 10 Hz to the centre, the exponential half from the
+// centre to 20 kHz; t is the position inside the live zone, 0..1.
+float frequencyFromLivePosition (float t, float centreHz)
+{
+    if (t <= 0.5f)
+        return lowestHz + (2.0f * t) * (centreHz - lowestHz);
+
+    return (float) ((double) centreHz * std::pow ((double) (highestHz / centreHz), (double) ((t - 0.5f) * 2.0f)));
+}
+
+float linearShare (float frequency, float centreHz, float liveZone)
+{
+    return (frequency - lowestHz) / std::max (centreHz - lowestHz, 0.0001f) * (liveZone * 0.5f);
+}
+
+float exponentialShare (float frequency, float centreHz)
+{
+    return (float) (std::log ((double) (frequency / centreHz)) / std::log ((double) (highestHz / centreHz)));
+}
+
+bool isOffText (const juce::String& text)
+{
+    return text.trim().equalsIgnoreCase ("off");
+}
+} // namespace
+
+float lowCutFromNormalised (float, float, float normalised, float centreHz, float zone)
+{
+    const auto x = clamp01 (normalised);
+
+    if (x <= zone)
+        return lowCutOffValue;
+
+    return frequencyFromLivePosition ((x - zone) / (1.0f - zone), centreHz);
+}
+
+float highCutFromNormalised (float, float, float normalised, float centreHz, float zone)
+{
+    const auto x = clamp01 (normalised);
+
+    if (x >= 1.0f - zone)
+        return highCutOffValue;
+
+    return frequencyFromLivePosition (x / (1.0f - zone), centreHz);
+}
+
+float lowCutToNormalised (float, float, float raw, float centreHz, float zone)
+{
+    auto f = std::round (raw);
+
+    if (f < lowestHz)
+        return 0.0f;
+
+    f = std::min (f, highestHz);
+
+    if (f <= centreHz)
+        return zone + linearShare (f, centreHz, 1.0f - zone);
+
+    const auto y = (exponentialShare (f, centreHz) * 0.5f + 0.5f) * (1.0f - zone) + zone;
+    return y < zone ? zone : std::min (y, 1.0f);
+}
+
+float highCutToNormalised (float, float, float raw, float centreHz, float zone)
+{
+    auto f = std::round (raw);
+
+    if (f > highestHz)
+        return 1.0f;
+
+    f = std::max (f, lowestHz);
+
+    if (f <= centreHz)
+        return linearShare (f, centreHz, 1.0f - zone);
+
+    const auto y = (exponentialShare (f, centreHz) * 0.5f + 0.5f) * (1.0f - zone);
+    return y < 0.0f ? 0.0f : std::min (y, 1.0f - zone);
+}
+
+float snapLowCut (float, float, float raw)
+{
+    const auto f = std::round (raw);
+    return f < lowestHz ? lowCutOffValue : std::min (f, highestHz);
+}
+
+float snapHighCut (float, float, float raw)
+{
+    const auto f = std::round (raw);
+    return f > highestHz ? highCutOffValue : juce::jlimit (lowestHz, highestHz, f);
+}
+
+juce::NormalisableRange<float> makeLowCutRange()
+{
+    const auto centre = lowCutCentreHz;
+    const auto zone = offZone;
+
+    return { lowCutOffValue,
+             highestHz,
+             [centre, zone] (float start, float end, float n) { return lowCutFromNormalised (start, end, n, centre, zone); },
+             [centre, zone] (float start, float end, float v) { return lowCutToNormalised (start, end, v, centre, zone); },
+             snapLowCut };
+}
+
+juce::NormalisableRange<float> makeHighCutRange()
+{
+    const auto centre = highCutCentreHz;
+    const auto zone = offZone;
+
+    return { lowestHz,
+             highCutOffValue,
+             [centre, zone] (float start, float end, float n) { return highCutFromNormalised (start, end, n, centre, zone); },
+             [centre, zone] (float start, float end, float v) { return highCutToNormalised (start, end, v, centre, zone); },
+             snapHighCut };
+}
+
+juce::String lowCutToText (float raw, int)
+{
+    if (std::round (raw) < lowestHz)
+        return "OFF";
+
+    return juce::String (juce::roundToInt (raw));
+}
+
+juce::String highCutToText (float raw, int)
+{
+    if (std::round (raw) > highestHz)
+        return "OFF";
+
+    return juce::String (juce::roundToInt (raw));
+}
+
+float lowCutFromText (const juce::String& text)
+{
+    if (isOffText (text))
+        return lowCutOffValue;
+
+    const auto f = std::round (parseNumber (text));
+    return f < lowestHz ? lowCutOffValue : std::min (f, highestHz);
+}
+
+float highCutFromText (const juce::String& text)
+{
+    if (isOffText (text))
+        return highCutOffValue;
+
+    const auto f = std::round (parseNumber (text));
+    return f > highestHz ? highCutOffValue : juce::jlimit (lowestHz, highestHz, f);
+}
+
+namespace
+{
+juce::String withoutUnitSuffix (juce::String s)
+{
+    if (s.endsWith ("%"))
+        return s.dropLastCharacters (1).trim();
+
+    for (auto* suffix : { "db", "ms", "sec", "s", "x" })
+        if (s.endsWithIgnoreCase (suffix))
+            return s.dropLastCharacters ((int) std::strlen (suffix)).trim();
+
+    return s;
+}
+
+bool isPlainDecimal (const juce::String& s)
+{
+    auto sawDigit = false;
+    auto sawPoint = false;
+    auto index = 0;
+
+    for (auto c : s)
+    {
+        if (juce::CharacterFunctions::isDigit (c))
+            sawDigit = true;
+        else if ((c == '+' || c == '-') && index == 0)
+            ;
+        else if (c == '.' && ! sawPoint)
+            sawPoint = true;
+        else
+            return false;
+
+        ++index;
+    }
+
+    return sawDigit;
+}
+} // namespace
+
+float parseNumber (const juce::String& text)
+{
+    const auto s = withoutUnitSuffix (text.trim());
+
+    if (s.isEmpty() || ! isPlainDecimal (s))
+        return 0.0f;
+
+    // A value beyond float's range would become infinity: treat it as unreadable.
+    const auto value = (float) s.getDoubleValue();
+    return std::isfinite (value) ? value : 0.0f;
+}

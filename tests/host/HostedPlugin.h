@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The built ZRX.vst3, loaded the way a host loads it.
+struct HostedPlugin
+{
+    HostedPlugin();
+
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name, int occurrence = 0) const;
+    juce::HostedAudioProcessorParameter* parameterWithId (const juce::String& stringId) const;
+};
+
+// The 31-bit id the plug-in side derives from a parameter's string id.
+juce::uint32 vst3ParameterId (const juce::String& stringId);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks, builds ZRX.vst3 and installs it
+# into ~/.vst3.   Usage: tools/setup.sh [--no-install]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir="${ZRX_BUILD_DIR:-$root/build}"
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+packages=(
+    build-essential cmake ninja-build pkg-config ccache dpkg-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth util-linux
+    libasound2-dev libfreetype-dev libfontconfig1-dev
+    libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev
+    libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    as_root apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+juce_dir=$("$root/tools/fetch-juce.sh" "$root/.deps")
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+cmake -S "$root" -B "$build_dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE="${ZRX_BUILD_TYPE:-Release}" \
+    -DZRX_JUCE_DIR="$juce_dir" "${launcher[@]}" ${ZRX_CMAKE_ARGS:-}
+cmake --build "$build_dir" --target ZRX_VST3
+
+if [ "${1:-}" != "--no-install" ]; then
+    bundle="$build_dir/ZRX_artefacts/${ZRX_BUILD_TYPE:-Release}/VST3/ZRX.vst3"
+    mkdir -p "$HOME/.vst3"
+    rm -rf "$HOME/.vst3/ZRX.vst3"
+    cp -R "$bundle" "$HOME/.vst3/"
+    echo "Installed $HOME/.vst3/ZRX.vst3"
+fi
