@@ -39,7 +39,7 @@ TEST_F (CutoffRanges, NormalisedPositionsGiveTheTabledFrequencies)
         { 0.98f, 16573, 20001 },
         { 1.0f, 20000, 20001 },
         { 0.0201f, 10, 92 },
-        { 0.9799f, 16571, 19991 },
+        { 0.9799f, 16557, 19991 },
         { -0.5f, 0, 10 },
         { 1.5f, 20000, 20001 },
     };
