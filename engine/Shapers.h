@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+// The soft clippers and drive curves that every saturating stage shares.
+
+// A rational approximation of the hyperbolic tangent that reaches exactly -1 and 1
+// at -3 and 3 and stays there, so hard-driven signals clip flat.
+inline float tanh27 (float x) noexcept
+{
+    const auto c = juce::jlimit (-3.0f, 3.0f, x);
+    const auto c2 = c * c;
+    return c * (27.0f + c2) / (27.0f + 9.0f * c2);
+}
+
+inline float applyShaper (float x, bool useTanh27) noexcept
+{
+    return useTanh27 ? tanh27 (x) : std::tanh (x);
+}
+
+inline float saturate (float x, float drive, bool useTanh27) noexcept
+{
+    return applyShaper ((drive * 10.0f + 1.0f) * x, useTanh27);
+}
+
+namespace DriveCurves
+{
+// Gentle below the knee at 0.5, three times steeper above it.
+inline float kneeCurve (float x) noexcept
+{
+    return x < 0.5f ? 0.5f * x : 1.5f * (x - 0.5f) + 0.25f;
+}
+} // namespace DriveCurves
+
+inline float tubeDriveCurve (float x) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, DriveCurves::kneeCurve (x) * 1.3f);
+}
+
+inline float tapeDriveCurve (float x) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, DriveCurves::kneeCurve (x) * 1.92f);
+}
