@@ -25,21 +25,18 @@ inline float saturate (float x, float drive, bool useTanh27) noexcept
     return applyShaper ((drive * 10.0f + 1.0f) * x, useTanh27);
 }
 
-namespace DriveCurves
-{
-// Gentle below the knee at 0.5, three times steeper above it.
-inline float kneeCurve (float x) noexcept
+// The knee shared by the drive curves: slope 0.5 up to 0.5, slope 1.5 above it.
+inline float driveCurveKnee (float x) noexcept
 {
     return x < 0.5f ? 0.5f * x : 1.5f * (x - 0.5f) + 0.25f;
 }
-} // namespace DriveCurves
 
 inline float tubeDriveCurve (float x) noexcept
 {
-    return juce::jlimit (0.0f, 1.0f, DriveCurves::kneeCurve (x) * 1.3f);
+    return juce::jlimit (0.0f, 1.0f, driveCurveKnee (x) * 1.3f);
 }
 
 inline float tapeDriveCurve (float x) noexcept
 {
-    return juce::jlimit (0.0f, 1.0f, DriveCurves::kneeCurve (x) * 1.92f);
+    return juce::jlimit (0.0f, 1.0f, driveCurveKnee (x) * 1.92f);
 }
