@@ -4,6 +4,13 @@ set (ZRX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/..")
 set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessor.cpp
     ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
-    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp)
+    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
+    ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessorChain.cpp
+    ${ZRX_SOURCE_DIR}/engine/DryWetMix.cpp
+    ${ZRX_SOURCE_DIR}/engine/FilterDesigns.cpp
+    ${ZRX_SOURCE_DIR}/engine/FilterPair.cpp
+    ${ZRX_SOURCE_DIR}/engine/OutputCutoffs.cpp
+    ${ZRX_SOURCE_DIR}/engine/Transformer.cpp
+    ${ZRX_SOURCE_DIR}/engine/TubeTapePass.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)

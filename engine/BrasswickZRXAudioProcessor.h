@@ -1,9 +1,15 @@
 #pragma once
 
+#include "DryWetMix.h"
+#include "FilterDesigns.h"
+#include "Transformer.h"
+#include "TubeTapePass.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 class BrasswickZRXAudioProcessor : public juce::AudioProcessor
     , public juce::ChangeBroadcaster
@@ -56,6 +62,11 @@ public:
     // Asks for one change message to the editor; callable from any thread.
     void requestUIUpdate();
 
+    // Output level of a channel in the last processed block, in dB (-100 for silence).
+    float getOutputLevelDb (int channel) const;
+    // Number of processed blocks since construction; tells the meter a new reading came.
+    int getMeterUpdateCount() const;
+
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, numRawParams> rawParamValues {};
 
@@ -85,6 +96,72 @@ public:
     std::atomic<bool> tanh27Enabled { true };
 
 private:
+    // The parameters and editor settings one block works with, read once.
+    struct BlockControls
+    {
+        bool bypass = false;
+        bool trafoOn = true;
+        int limiterMode = 0;
+        float inputGainDb = 0.0f;
+        float outputGainDb = 0.0f;
+        float toneTilt = 50.0f;
+        float lowCut = 0.0f;
+        float highCut = 20001.0f;
+        float globalMix = 100.0f;
+        bool tonePost = false;
+        float tube = 0.0f;
+        float tape = 0.0f;
+        bool useTanh27 = true;
+        float driftAmount = 0.0f;
+
+        float wetShare() const noexcept { return bypass ? 0.0f : globalMix / 100.0f; }
+        float limiterOn() const noexcept { return limiterMode != 0 ? 1.0f : 0.0f; }
+    };
+
+    // A gain ramped linearly across one block.
+    struct GainRamp
+    {
+        float start = 1.0f;
+        float end = 1.0f;
+    };
+
+    BlockControls readBlockControls() const;
+    void resetSmoothers (const BlockControls& controls, double sampleRate);
+    void setSmootherTargets (const BlockControls& controls, float sampleRate);
+    void createFilterDesigns (double sampleRate);
+    void assignPassCoefficients (TubeTapePass& pass);
+    void prepareOutputFilters (const BlockControls& controls, float sampleRate);
+    void fillInactiveSlotOnFirstPreparation();
+    void resetTimeConstants (float sampleRate);
+    void resetTapeActivity (float tape, float sampleRate);
+
+    void processPiece (juce::AudioBuffer<float>& buffer);
+    void processFullyDry (int numSamples);
+    void processChain (juce::AudioBuffer<float>& buffer, const BlockControls& controls, const FilterDesignInputs& design, GainRamp inputRamp, bool crossfading);
+    FilterDesignInputs advanceDesignSmoothers (int numSamples, float sampleRate);
+    static GainRamp advanceGainRamp (juce::SmoothedValue<float>& smoother, int numSamples);
+    void updateTapeHold (float tape, float sampleRate, int numSamples);
+    bool updateToneHold (float sampleRate, int numSamples);
+    void updateLimiterRelease (int mode, float sampleRate);
+    TubeTapeBlockInputs makePassInputs (const BlockControls& controls, bool toneActive, int numChannels, int numSamples);
+    void runTransformer (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, bool useTanh27);
+    void updateFilterCoefficients (float sampleRate, float tilt, float tapeCurve, float tape, float tube);
+    void processTubeTapeBlock (TubeTapePass& pass, juce::AudioBuffer<float>& buffer, bool toneOrder, const TubeTapeBlockInputs& inputs);
+    void processTubeTapeStages (TubeTapePass& pass, juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
+    void processOutputStages (juce::AudioBuffer<float>& buffer, const BlockControls& controls, int numChannels, int numSamples);
+    void updateOutputMeter (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
+    void recoverFromNonFiniteOutput (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
+    void resetSignalState();
+
+    // Tone order: which side of the tube and tape stages the tone filters sit on.
+    void updateToneOrder (bool tonePost);
+    void adoptPendingToneOrder();
+    void beginCrossfadePass (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
+    void processCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
+    void resetCrossfadePass();
+
+    static float limiterReleaseCoefficient (int mode, float sampleRate);
+
     void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
@@ -92,6 +169,63 @@ private:
     void listenToTrackedParameters();
 
     std::atomic<bool> uiUpdatePending { false };
+
+    // Audio engine.
+    using CoefficientsPtr = juce::dsp::IIR::Coefficients<float>::Ptr;
+    using Smoother = juce::SmoothedValue<float>;
+    using StateVariableFilter = juce::dsp::StateVariableTPTFilter<float>;
+
+    TubeTapePass mainPass, crossfadePass;
+    juce::AudioBuffer<float> crossfadeBuffer;
+
+    // Shared by every pair that uses them, in both passes, and redesigned in place.
+    CoefficientsPtr tiltLowShelf, tiltHighShelf, tiltPresencePeak, tubeInputPeak, tubeOutputPeak, tapeLowBump, safetyLowPass,
+        tapePreEmphasis, tapeDeEmphasis, tapeSplitHighPass, tapeHighShelf4k, tapeHighShelf10k, tapeMidPeak, tapePresenceDip;
+    CoefficientsPtr tapeHeadBump;
+
+    Transformer transformer;
+    FilterPair trafoFilter, safetyLowPassFilter, safetyHighPassFilter;
+    std::array<StateVariableFilter, 2> outputHighPass, outputLowPass;
+    DryWetMix dryWetMixer;
+    juce::Random driftRandom;
+
+    int maxBlockSize = 0;
+    double preparedSampleRate = 44100.0;
+    float lastDesignSampleRate = 0.0f;
+    float lastDesignTilt = std::numeric_limits<float>::quiet_NaN();
+    float lastDesignTapeCurve = std::numeric_limits<float>::quiet_NaN();
+    float lastDesignTape = std::numeric_limits<float>::quiet_NaN();
+    float lastDesignTube = std::numeric_limits<float>::quiet_NaN();
+
+    int toneHoldRemaining = 0;
+    float lastHighPassCutoff = -1.0f, lastLowPassCutoff = -1.0f;
+    bool tapeActive = false;
+    int tapeHoldRemaining = 0;
+    float tapeActivity = 0.0f;
+    std::array<float, 2> limiterGain { 1.0f, 1.0f };
+    float limiterReleaseCoeff = 0.0f;
+    int lastClipMode = -1;
+
+    float tapeRiseCoeff = 0.0f, tapeFallCoeff = 0.0f, driftSmoothCoeff = 0.0f, levelAttackCoeff = 0.0f, levelReleaseFastCoeff = 0.0f,
+          levelReleaseSlowCoeff = 0.0f, dcBlockCoeff = 0.0f, tapeActivityCoeff = 0.0f;
+
+    enum ToneOrderState
+    {
+        toneOrderIdle,
+        toneOrderFading
+    };
+
+    int toneOrderState = toneOrderIdle;
+    bool activeToneOrder = false, pendingToneOrder = false;
+    Smoother toneOrderFade { 1.0f };
+
+    std::array<juce::uint32, 2> v3Phase { 0x10203040u, 0x55667788u };
+    std::array<std::atomic<float>, 2> outputLevelDb { -100.0f, -100.0f };
+    std::atomic<int> meterUpdateCount { 0 };
+
+    Smoother mixSmoother, tubeSmoother, tapeSmoother, inputGainSmoother, outputGainSmoother, highPassFreqSmoother, lowPassFreqSmoother,
+        highPassOnSmoother, lowPassOnSmoother, tiltSmoother, tubeDesignSmoother, tapeDesignSmoother, tapeCurveDesignSmoother,
+        trafoOnSmoother, clipOnSmoother, releaseCoeffSmoother;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrasswickZRXAudioProcessor)
 };
