@@ -5,11 +5,19 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessor.cpp
     ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
     ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
+    ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessorChain.cpp
+    ${ZRX_SOURCE_DIR}/engine/DryWetMix.cpp
+    ${ZRX_SOURCE_DIR}/engine/FilterDesigns.cpp
+    ${ZRX_SOURCE_DIR}/engine/FilterPair.cpp
+    ${ZRX_SOURCE_DIR}/engine/OutputCutoffs.cpp
+    ${ZRX_SOURCE_DIR}/engine/Transformer.cpp
+    ${ZRX_SOURCE_DIR}/engine/TubeTapePass.cpp
     ${ZRX_SOURCE_DIR}/engine/DriftTables.cpp
     ${ZRX_SOURCE_DIR}/engine/DriftSaturation.cpp
     ${ZRX_SOURCE_DIR}/engine/OutputFilters.cpp
     ${ZRX_SOURCE_DIR}/engine/OutputLimiter.cpp
     ${ZRX_SOURCE_DIR}/engine/OutputMeter.cpp
-    ${ZRX_SOURCE_DIR}/engine/ToneOrderCrossfade.cpp)
+    ${ZRX_SOURCE_DIR}/engine/ToneOrderCrossfade.cpp
+    ${ZRX_SOURCE_DIR}/engine/TubeTapeStages.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)

@@ -79,18 +79,10 @@ const juce::String BrasswickZRXAudioProcessor::getName() const
     return "ZRX";
 }
 
-void BrasswickZRXAudioProcessor::prepareToPlay (double, int)
-{
-}
-
 void BrasswickZRXAudioProcessor::releaseResources()
 {
     cancelPendingUpdate();
     uiUpdatePending = false;
-}
-
-void BrasswickZRXAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
 }
 
 double BrasswickZRXAudioProcessor::getTailLengthSeconds() const

@@ -1,9 +1,21 @@
 #pragma once
 
+#include "DriftSaturation.h"
+#include "DryWetMix.h"
+#include "FilterDesigns.h"
+#include "OutputFilters.h"
+#include "OutputLimiter.h"
+#include "OutputMeter.h"
+#include "ToneOrderCrossfade.h"
+#include "Transformer.h"
+#include "TubeTapePass.h"
+#include "TubeTapeStages.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 class BrasswickZRXAudioProcessor : public juce::AudioProcessor
     , public juce::ChangeBroadcaster
@@ -56,6 +68,14 @@ public:
     // Asks for one change message to the editor; callable from any thread.
     void requestUIUpdate();
 
+    // Output level of a channel in the last processed block, in dB (-100 for silence).
+    float getOutputLevelDb (int channel) const;
+    // Number of processed blocks since construction; tells the meter a new reading came.
+    int getMeterUpdateCount() const;
+
+    // The plug-in seeds the tape drift randomly; tests seed it to repeat a render.
+    void setDriftSeed (juce::int64 seed);
+
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, numRawParams> rawParamValues {};
 
@@ -85,6 +105,68 @@ public:
     std::atomic<bool> tanh27Enabled { true };
 
 private:
+    // The parameters and editor settings one block works with, read once.
+    struct BlockControls
+    {
+        bool bypass = false;
+        bool trafoOn = true;
+        int limiterMode = 0;
+        float inputGainDb = 0.0f;
+        float outputGainDb = 0.0f;
+        float toneTilt = 50.0f;
+        float lowCut = 0.0f;
+        float highCut = 20001.0f;
+        float globalMix = 100.0f;
+        bool tonePost = false;
+        float tube = 0.0f;
+        float tape = 0.0f;
+        bool useTanh27 = true;
+        bool driftEnabled = false;
+        float driftAmount = 0.0f;
+
+        float wetShare() const noexcept { return bypass ? 0.0f : globalMix / 100.0f; }
+    };
+
+    // A gain ramped linearly across one block.
+    struct GainRamp
+    {
+        float start = 1.0f;
+        float end = 1.0f;
+    };
+
+    BlockControls readBlockControls() const;
+    void resetSmoothers (const BlockControls& controls, double sampleRate);
+    void setSmootherTargets (const BlockControls& controls);
+    void createFilterDesigns (double sampleRate);
+    void assignPassCoefficients (TubeTapePass& pass);
+    void fillInactiveSlotOnFirstPreparation();
+    void resetTimeConstants (float sampleRate);
+    void resetTapeActivity (float tape, float sampleRate);
+
+    void processPiece (juce::AudioBuffer<float>& buffer);
+    void processFullyDry (int numSamples);
+    void processChain (juce::AudioBuffer<float>& buffer, const BlockControls& controls, const FilterDesignInputs& design, GainRamp inputRamp, bool crossfading);
+    FilterDesignInputs advanceDesignSmoothers (int numSamples, float sampleRate);
+    static GainRamp advanceGainRamp (juce::SmoothedValue<float>& smoother, int numSamples);
+    void updateTapeHold (float tape, float sampleRate, int numSamples);
+    bool updateToneHold (float sampleRate, int numSamples);
+    TubeTapeBlockInputs makePassInputs (const BlockControls& controls, bool toneActive, int numChannels, int numSamples);
+    void runTransformer (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, bool useTanh27);
+    void updateFilterCoefficients (float sampleRate, float tilt, float tapeCurve, float tape, float tube);
+    void processTubeTapeBlock (TubeTapePass& pass, juce::AudioBuffer<float>& buffer, bool toneAfterStages, const TubeTapeBlockInputs& inputs);
+    void processTubeTapeStages (TubeTapePass& pass, juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
+    void processOutputStages (juce::AudioBuffer<float>& buffer, const BlockControls& controls, int numChannels, int numSamples);
+    void updateOutputMeter (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
+    void recoverFromNonFiniteOutput (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
+    void resetSignalState();
+
+    // Tone order: which side of the tube and tape stages the tone filters sit on.
+    void updateToneOrder (bool tonePost);
+    void beginCrossfadePass (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
+    void processCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
+    void restoreSmoothersBeforeMainPass();
+    void resetCrossfadePass();
+
     void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
@@ -92,6 +174,56 @@ private:
     void listenToTrackedParameters();
 
     std::atomic<bool> uiUpdatePending { false };
+
+    // Audio engine.
+    using CoefficientsPtr = juce::dsp::IIR::Coefficients<float>::Ptr;
+    using Smoother = juce::SmoothedValue<float>;
+
+    TubeTapePass mainPass, crossfadePass;
+    juce::AudioBuffer<float> crossfadeBuffer;
+
+    // Shared by every pair that uses them, in both passes, and redesigned in place.
+    CoefficientsPtr tiltLowShelf, tiltHighShelf, tiltPresencePeak, tubeInputPeak, tubeOutputPeak, tapeLowBump, safetyLowPass,
+        tapePreEmphasis, tapeDeEmphasis, tapeSplitHighPass, tapeHighShelf4k, tapeHighShelf10k, tapeMidPeak, tapePresenceDip;
+    CoefficientsPtr tapeHeadBump;
+
+    Transformer transformer;
+    FilterPair trafoFilter, safetyLowPassFilter, safetyHighPassFilter;
+    OutputFilters outputFilters;
+    DriftSaturation driftSaturation;
+    OutputLimiter limiter;
+    OutputMeter outputMeter;
+    DryWetMix dryWetMixer;
+    juce::Random driftRandom;
+
+    int maxBlockSize = 0;
+    double preparedSampleRate = 44100.0;
+    float lastDesignSampleRate = 0.0f;
+    float lastDesignTilt = std::numeric_limits<float>::quiet_NaN();
+    float lastDesignTapeCurve = std::numeric_limits<float>::quiet_NaN();
+    float lastDesignTape = std::numeric_limits<float>::quiet_NaN();
+    float lastDesignTube = std::numeric_limits<float>::quiet_NaN();
+
+    int toneHoldRemaining = 0;
+    bool tapeActive = false;
+    int tapeHoldRemaining = 0;
+    float tapeActivity = 0.0f;
+    TubeTapeStages::TimeConstants tapeTimeConstants;
+
+    ToneOrderCrossfade toneOrder;
+
+    // The stage ramps as the main pass found them, so that the second pass of a
+    // tone-order change sees the same ramps.
+    struct StageRamps
+    {
+        Smoother tube, tape;
+        float tapeActivity = 0.0f;
+    };
+
+    StageRamps rampsBeforeMainPass;
+
+    Smoother mixSmoother, tubeSmoother, tapeSmoother, inputGainSmoother, outputGainSmoother, tiltSmoother, tubeDesignSmoother,
+        tapeDesignSmoother, tapeCurveDesignSmoother, trafoOnSmoother;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrasswickZRXAudioProcessor)
 };

@@ -1,64 +1,15 @@
 #include "OutputFilters.h"
 
-#include "FilterFrequencyRanges.h"
+#include "SmootherRamps.h"
 
 #include <cmath>
 
 namespace
 {
 constexpr float resonance = 0.707f;
-constexpr float highestStableFraction = 0.49f;
-
-// Ramp lengths in seconds; the frequency ramps are single-precision constants.
-constexpr float highPassFreqRamp = 0.04f;
-constexpr float lowPassFreqRamp = 0.025f;
-constexpr double highPassOnRamp = 0.04;
-constexpr double lowPassOnRamp = 0.03;
 
 constexpr float cutoffTolerance = 1.0e-4f;
 } // namespace
-
-float snapLowCutFrequency (float value) noexcept
-{
-    const auto rounded = std::round (value);
-
-    if (rounded < FilterFrequencyRanges::lowestHz)
-        return FilterFrequencyRanges::lowCutOffValue;
-
-    return juce::jmin (rounded, FilterFrequencyRanges::highestHz);
-}
-
-float snapHighCutFrequency (float value) noexcept
-{
-    const auto rounded = std::round (value);
-
-    if (rounded > FilterFrequencyRanges::highestHz)
-        return FilterFrequencyRanges::highCutOffValue;
-
-    return juce::jmax (rounded, FilterFrequencyRanges::lowestHz);
-}
-
-bool isLowCutActive (float value) noexcept
-{
-    return snapLowCutFrequency (value) >= FilterFrequencyRanges::lowestHz;
-}
-
-bool isHighCutActive (float value) noexcept
-{
-    return snapHighCutFrequency (value) <= FilterFrequencyRanges::highestHz;
-}
-
-float effectiveLowCutFrequency (float value, float sampleRate) noexcept
-{
-    const auto frequency = isLowCutActive (value) ? snapLowCutFrequency (value) : FilterFrequencyRanges::lowestHz;
-    return juce::jmin (highestStableFraction * sampleRate, frequency);
-}
-
-float effectiveHighCutFrequency (float value, float sampleRate) noexcept
-{
-    const auto frequency = isHighCutActive (value) ? snapHighCutFrequency (value) : FilterFrequencyRanges::highestHz;
-    return juce::jmin (highestStableFraction * sampleRate, frequency);
-}
 
 void OutputFilters::prepare (double newSampleRate, int maximumBlockSize, float lowCutValue, float highCutValue)
 {
@@ -87,10 +38,10 @@ void OutputFilters::prepare (double newSampleRate, int maximumBlockSize, float l
     lastHighPassCutoff = highPassCutoff;
     lastLowPassCutoff = lowPassCutoff;
 
-    highPassFreqSmoother.reset (newSampleRate, (double) highPassFreqRamp);
-    lowPassFreqSmoother.reset (newSampleRate, (double) lowPassFreqRamp);
-    highPassOnSmoother.reset (newSampleRate, highPassOnRamp);
-    lowPassOnSmoother.reset (newSampleRate, lowPassOnRamp);
+    highPassFreqSmoother.reset (newSampleRate, SmootherRamps::highPassFrequency);
+    lowPassFreqSmoother.reset (newSampleRate, SmootherRamps::lowPassFrequency);
+    highPassOnSmoother.reset (newSampleRate, SmootherRamps::highPassOn);
+    lowPassOnSmoother.reset (newSampleRate, SmootherRamps::lowPassOn);
 
     highPassFreqSmoother.setCurrentAndTargetValue (highPassCutoff);
     lowPassFreqSmoother.setCurrentAndTargetValue (lowPassCutoff);
@@ -180,4 +131,11 @@ void OutputFilters::skipFrequencySmoothers (int numSamples) noexcept
 {
     highPassFreqSmoother.skip (numSamples);
     lowPassFreqSmoother.skip (numSamples);
+}
+
+void OutputFilters::reset() noexcept
+{
+    for (auto* filters : { &outputHighPass, &outputLowPass })
+        for (auto& filter : *filters)
+            filter.reset();
 }

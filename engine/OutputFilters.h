@@ -1,21 +1,10 @@
 #pragma once
 
+#include "OutputCutoffs.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-
-// Cut-off values as the parameters hold them snap to whole hertz; the ends of the
-// travel mean "off" (below 10 Hz for the low cut, above 20 kHz for the high cut).
-float snapLowCutFrequency (float value) noexcept;
-float snapHighCutFrequency (float value) noexcept;
-bool isLowCutActive (float value) noexcept;
-bool isHighCutActive (float value) noexcept;
-
-// The frequencies the filters run at. Both stay below 0.49 times the sample rate,
-// where the state-variable filter is still stable; an inactive filter rests at
-// its end of the travel.
-float effectiveLowCutFrequency (float value, float sampleRate) noexcept;
-float effectiveHighCutFrequency (float value, float sampleRate) noexcept;
 
 // The user's output high-pass and low-pass (resonance 0.707 each), with smoothed
 // cut-offs and smoothed on/off blends so that neither a sweep nor a switch clicks.
@@ -33,6 +22,9 @@ public:
     // While the chain does not run, the frequencies keep gliding; the on/off
     // blends wait.
     void skipFrequencySmoothers (int numSamples) noexcept;
+
+    // Clears the filters' memory, keeping their settings.
+    void reset() noexcept;
 
 private:
     using Filter = juce::dsp::StateVariableTPTFilter<float>;

@@ -1,10 +1,11 @@
 #include "OutputLimiter.h"
 
+#include "SmootherRamps.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr float fadeRampSeconds = 0.023f;
 constexpr float safeReleaseSeconds = 0.15f;
 constexpr float aggroReleaseSeconds = 0.01f;
 
@@ -38,8 +39,8 @@ void OutputLimiter::prepare (double newSampleRate, int mode)
     limiterReleaseCoeff = releaseCoefficient (mode, sampleRate);
     lastClipMode = mode;
 
-    clipOnSmoother.reset (newSampleRate, (double) fadeRampSeconds);
-    releaseCoeffSmoother.reset (newSampleRate, (double) fadeRampSeconds);
+    clipOnSmoother.reset (newSampleRate, SmootherRamps::clipOn);
+    releaseCoeffSmoother.reset (newSampleRate, SmootherRamps::releaseCoefficient);
     clipOnSmoother.setCurrentAndTargetValue (mode != (int) LimiterMode::off ? 1.0f : 0.0f);
     releaseCoeffSmoother.setCurrentAndTargetValue (limiterReleaseCoeff);
 }
@@ -96,6 +97,11 @@ void OutputLimiter::process (float* const* channels, int numChannels, int numSam
 
     if (stereo)
         limiterGain[1] = gainRight;
+}
+
+void OutputLimiter::reset() noexcept
+{
+    limiterGain = { 1.0f, 1.0f };
 }
 
 void OutputLimiter::skip (int numSamples) noexcept

@@ -35,6 +35,9 @@ public:
     // For blocks in which the chain does not run.
     void skip (int numSamples) noexcept;
 
+    // Forgets any gain reduction.
+    void reset() noexcept;
+
     float getGain (int channel) const noexcept { return limiterGain[(size_t) channel]; }
 
 private:

@@ -1,8 +1,9 @@
 #include "ToneOrderCrossfade.h"
 
+#include "SmootherRamps.h"
+
 namespace
 {
-constexpr float fadeSeconds = 0.015f;
 constexpr float arrivedAtSecond = 0.9999f;
 constexpr float arrivedAtMain = 1.0e-4f;
 } // namespace
@@ -10,8 +11,8 @@ constexpr float arrivedAtMain = 1.0e-4f;
 void ToneOrderCrossfade::prepare (double sampleRate, bool tonePost)
 {
     activeToneOrder = pendingToneOrder = tonePost;
-    toneOrderFade.reset (sampleRate, (double) fadeSeconds);
-    fadeLength = (int) std::floor ((double) fadeSeconds * sampleRate);
+    toneOrderFade.reset (sampleRate, SmootherRamps::toneOrderFade);
+    fadeLength = (int) std::floor (SmootherRamps::toneOrderFade * sampleRate);
     settle();
 }
 

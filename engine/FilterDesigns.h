@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+
+// The five inputs every colouring filter design follows: the sample rate and slow
+// copies of the tone tilt (0..100), the tape drive curve, the tape amount and the
+// tube amount (each 0..1).
+struct FilterDesignInputs
+{
+    float sampleRate = 0.0f;
+    float tilt = 50.0f;
+    float tapeCurve = 0.0f;
+    float tape = 0.0f;
+    float tube = 0.0f;
+};
+
+// True when an input moved beyond its tolerance since the last design, or when
+// either value is not finite.
+bool filterDesignInputsChanged (const FilterDesignInputs& last, const FilterDesignInputs& next);
+
+// Second-order designs in the framework's array form, normalised by a0 when
+// assigned to a coefficients object. Fixed frequencies are held below Nyquist so
+// that every design stays stable down to 8 kHz.
+namespace FilterDesigns
+{
+using Design = std::array<float, 6>;
+
+Design tiltLowShelf (const FilterDesignInputs&);
+Design tiltHighShelf (const FilterDesignInputs&);
+Design tiltPresencePeak (const FilterDesignInputs&);
+Design tubeInputPeak (const FilterDesignInputs&);
+Design tubeOutputPeak (const FilterDesignInputs&);
+Design tapeLowBump (const FilterDesignInputs&);
+Design safetyLowPass (const FilterDesignInputs&);
+Design tapePreEmphasis (const FilterDesignInputs&);
+Design tapeDeEmphasis (const FilterDesignInputs&);
+Design tapeSplitHighPass (const FilterDesignInputs&);
+Design tapeHighShelf4k (const FilterDesignInputs&);
+Design tapeHighShelf10k (const FilterDesignInputs&);
+Design tapeMidPeak (const FilterDesignInputs&);
+Design tapePresenceDip (const FilterDesignInputs&);
+
+// Designs that do not follow the controls.
+Design tapeHeadBump (double sampleRate);
+Design transformerBump (double sampleRate);
+Design safetyHighPass (double sampleRate);
+
+// The tone tilt in dB of each of its three filters.
+float tiltLowShelfDb (float tilt);
+float tiltHighShelfDb (float tilt);
+float tiltPresencePeakDb (float tilt);
+} // namespace FilterDesigns
