@@ -43,7 +43,7 @@ double measuredGain (const juce::AudioBuffer<float>& output, double frequency, f
 
 TEST (Transformer, SmallSignalGainFollowsTheDriveAndTheBump)
 {
-    // Float rounding in the filters and the shaper stays below 2e-5 relative; a
+    // Float rounding in the filters and the shaper stays below 5e-5 relative; a
     // wrong bump frequency, Q or gain, or a wrong drive law, moves these gains by
     // far more than the tolerance.
     constexpr double tolerance = 1.0e-4;
