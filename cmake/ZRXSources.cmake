@@ -17,7 +17,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/OutputFilters.cpp
     ${ZRX_SOURCE_DIR}/engine/OutputLimiter.cpp
     ${ZRX_SOURCE_DIR}/engine/OutputMeter.cpp
-    ${ZRX_SOURCE_DIR}/engine/ToneOrderCrossfade.cpp
+    ${ZRX_SOURCE_DIR}/engine/ToneOrderFade.cpp
     ${ZRX_SOURCE_DIR}/engine/TubeTapeStages.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)

@@ -6,7 +6,7 @@
 #include "OutputFilters.h"
 #include "OutputLimiter.h"
 #include "OutputMeter.h"
-#include "ToneOrderCrossfade.h"
+#include "ToneOrderFade.h"
 #include "Transformer.h"
 #include "TubeTapePass.h"
 #include "TubeTapeStages.h"
@@ -210,7 +210,7 @@ private:
     float tapeActivity = 0.0f;
     TubeTapeStages::TimeConstants tapeTimeConstants;
 
-    ToneOrderCrossfade toneOrder;
+    ToneOrderFade toneOrder;
 
     // The stage ramps as the main pass found them, so that the second pass of a
     // tone-order change sees the same ramps.

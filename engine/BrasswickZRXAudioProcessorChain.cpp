@@ -559,7 +559,7 @@ void BrasswickZRXAudioProcessor::processCrossfadePass (juce::AudioBuffer<float>&
 
     // Once the output is all second pass, that pass simply carries on as the main
     // one: resetting the main pass's tone filters here would click.
-    if (toneOrder.finishBlock() == ToneOrderCrossfade::Outcome::completed)
+    if (toneOrder.finishBlock() == ToneOrderFade::Outcome::completed)
         std::swap (mainPass, crossfadePass);
 }
 

@@ -1,4 +1,4 @@
-#include "ToneOrderCrossfade.h"
+#include "ToneOrderFade.h"
 
 #include "SmootherRamps.h"
 
@@ -8,7 +8,7 @@ constexpr float arrivedAtSecond = 0.9999f;
 constexpr float arrivedAtMain = 1.0e-4f;
 } // namespace
 
-void ToneOrderCrossfade::prepare (double sampleRate, bool tonePost)
+void ToneOrderFade::prepare (double sampleRate, bool tonePost)
 {
     activeToneOrder = pendingToneOrder = tonePost;
     toneOrderFade.reset (sampleRate, SmootherRamps::toneOrderFade);
@@ -16,13 +16,13 @@ void ToneOrderCrossfade::prepare (double sampleRate, bool tonePost)
     settle();
 }
 
-void ToneOrderCrossfade::settle() noexcept
+void ToneOrderFade::settle() noexcept
 {
     toneOrderState = idle;
     toneOrderFade.setCurrentAndTargetValue (1.0f);
 }
 
-bool ToneOrderCrossfade::update (bool tonePost) noexcept
+bool ToneOrderFade::update (bool tonePost) noexcept
 {
     if (toneOrderState == idle)
     {
@@ -59,7 +59,7 @@ bool ToneOrderCrossfade::update (bool tonePost) noexcept
     return true;
 }
 
-void ToneOrderCrossfade::blend (float* const* mainChannels, const float* const* secondChannels, int numChannels, int numSamples) noexcept
+void ToneOrderFade::blend (float* const* mainChannels, const float* const* secondChannels, int numChannels, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
@@ -74,7 +74,7 @@ void ToneOrderCrossfade::blend (float* const* mainChannels, const float* const* 
     }
 }
 
-ToneOrderCrossfade::Outcome ToneOrderCrossfade::finishBlock() noexcept
+ToneOrderFade::Outcome ToneOrderFade::finishBlock() noexcept
 {
     if (toneOrderFade.isSmoothing())
         return Outcome::fading;
@@ -98,7 +98,7 @@ ToneOrderCrossfade::Outcome ToneOrderCrossfade::finishBlock() noexcept
     return Outcome::fading;
 }
 
-bool ToneOrderCrossfade::adoptPendingOrder() noexcept
+bool ToneOrderFade::adoptPendingOrder() noexcept
 {
     const auto changed = toneOrderState == fading || activeToneOrder != pendingToneOrder;
     activeToneOrder = pendingToneOrder;

@@ -5,7 +5,7 @@
 // Decides which tone order each of the two tube/tape passes runs and blends them
 // while the order changes. The main pass keeps the old order while the second pass
 // runs the new one; a 15 ms smoothstep moves the output from one to the other.
-class ToneOrderCrossfade
+class ToneOrderFade
 {
 public:
     // What the caller must do with the passes after finishBlock().

@@ -1,4 +1,4 @@
-#include "engine/ToneOrderCrossfade.h"
+#include "engine/ToneOrderFade.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ namespace
 {
 // Blends a main signal of 0 into a second signal of 1 for n samples: the output
 // is the weight of the second pass.
-std::vector<float> weights (ToneOrderCrossfade& fade, int numSamples)
+std::vector<float> weights (ToneOrderFade& fade, int numSamples)
 {
     std::vector<float> main ((size_t) numSamples, 0.0f), second ((size_t) numSamples, 1.0f);
     float* mainChannels[] = { main.data() };
@@ -16,11 +16,11 @@ std::vector<float> weights (ToneOrderCrossfade& fade, int numSamples)
 }
 } // namespace
 
-TEST (ToneOrderCrossfade, FadeLastsFifteenMilliseconds)
+TEST (ToneOrderFade, FadeLastsFifteenMilliseconds)
 {
     for (auto [sampleRate, length] : { std::pair { 44100.0, 661 }, { 48000.0, 719 }, { 96000.0, 1439 } })
     {
-        ToneOrderCrossfade fade;
+        ToneOrderFade fade;
         fade.prepare (sampleRate, false);
         EXPECT_EQ (fade.getFadeLengthInSamples(), length);
 
@@ -37,20 +37,20 @@ TEST (ToneOrderCrossfade, FadeLastsFifteenMilliseconds)
 
         EXPECT_EQ (w.back(), 1.0f);
         EXPECT_FALSE (fade.getActiveOrder());
-        EXPECT_EQ (fade.finishBlock(), ToneOrderCrossfade::Outcome::completed);
+        EXPECT_EQ (fade.finishBlock(), ToneOrderFade::Outcome::completed);
         EXPECT_TRUE (fade.getActiveOrder());
         EXPECT_FALSE (fade.isFading());
         EXPECT_FALSE (fade.update (true));
     }
 }
 
-TEST (ToneOrderCrossfade, ToggleBackInsideTheFadeReturnsOverAFullRamp)
+TEST (ToneOrderFade, ToggleBackInsideTheFadeReturnsOverAFullRamp)
 {
-    ToneOrderCrossfade fade;
+    ToneOrderFade fade;
     fade.prepare (48000.0, true);
     ASSERT_TRUE (fade.update (false));
     const auto rising = weights (fade, 300);
-    EXPECT_EQ (fade.finishBlock(), ToneOrderCrossfade::Outcome::fading);
+    EXPECT_EQ (fade.finishBlock(), ToneOrderFade::Outcome::fading);
 
     // Back to the active order: no restart, and the weight turns round.
     EXPECT_FALSE (fade.update (true));
@@ -58,15 +58,15 @@ TEST (ToneOrderCrossfade, ToggleBackInsideTheFadeReturnsOverAFullRamp)
     EXPECT_LT (falling.front(), rising.back());
     EXPECT_GT (falling[700], 0.0f);
     EXPECT_EQ (falling.back(), 0.0f);
-    EXPECT_EQ (fade.finishBlock(), ToneOrderCrossfade::Outcome::abandoned);
+    EXPECT_EQ (fade.finishBlock(), ToneOrderFade::Outcome::abandoned);
     EXPECT_TRUE (fade.getActiveOrder());
     EXPECT_TRUE (fade.getPendingOrder());
     EXPECT_FALSE (fade.isFading());
 }
 
-TEST (ToneOrderCrossfade, ChangeDuringTheReturnHeadsBackWithoutRestarting)
+TEST (ToneOrderFade, ChangeDuringTheReturnHeadsBackWithoutRestarting)
 {
-    ToneOrderCrossfade fade;
+    ToneOrderFade fade;
     fade.prepare (48000.0, false);
     ASSERT_TRUE (fade.update (true));
     weights (fade, 400);
@@ -75,13 +75,13 @@ TEST (ToneOrderCrossfade, ChangeDuringTheReturnHeadsBackWithoutRestarting)
     EXPECT_FALSE (fade.update (true)); // the second pass already runs this order
     const auto w = weights (fade, 719);
     EXPECT_EQ (w.back(), 1.0f);
-    EXPECT_EQ (fade.finishBlock(), ToneOrderCrossfade::Outcome::completed);
+    EXPECT_EQ (fade.finishBlock(), ToneOrderFade::Outcome::completed);
     EXPECT_TRUE (fade.getActiveOrder());
 }
 
-TEST (ToneOrderCrossfade, DryOutputAdoptsTheOrderAtOnce)
+TEST (ToneOrderFade, DryOutputAdoptsTheOrderAtOnce)
 {
-    ToneOrderCrossfade fade;
+    ToneOrderFade fade;
     fade.prepare (48000.0, false);
     EXPECT_FALSE (fade.adoptPendingOrder());
 
