@@ -39,7 +39,7 @@ inline float gainOfDb (float db) noexcept
     return juce::Decibels::decibelsToGain (db);
 }
 
-inline FilterPair::Filter& filterOf (TubeTapePass& pass, TubeTapePass::Pair pair, int channel) noexcept
+FilterPair::Filter& filterOf (TubeTapePass& pass, TubeTapePass::Pair pair, int channel) noexcept
 {
     return pass[pair][channel];
 }
@@ -117,64 +117,98 @@ void TubeTapeStages::processSamples (float* const* channels) noexcept
 {
     auto& tubeSmoother = controls.tubeSmoother;
     auto& tapeSmoother = controls.tapeSmoother;
-    auto& tapeActivity = controls.tapeActivity;
-    const auto& constants = controls.timeConstants;
 
-    const auto stereo = inputs.numChannels > 1;
     const auto tubeSmoothing = inputs.tubeActive && tubeSmoother.isSmoothing();
     const auto tapeSmoothing = inputs.tapeEngaged && tapeSmoother.isSmoothing();
-    const auto activityRuns = inputs.tapeEngaged || tapeActivity > activityThreshold || inputs.tapeActiveF > 0.0f;
+    const auto activityRuns = inputs.tapeEngaged || controls.tapeActivity > activityThreshold || inputs.tapeActiveF > 0.0f;
 
-    auto tube = inputs.tubeActive ? makeTubeValues (tubeSmoother.getCurrentValue()) : TubeValues {};
-    auto tape = inputs.tapeEngaged ? makeTapeValues (tapeSmoother.getCurrentValue()) : TapeValues {};
-
+    tubeNow = inputs.tubeActive ? makeTubeValues (tubeSmoother.getCurrentValue()) : TubeValues {};
+    tapeNow = inputs.tapeEngaged ? makeTapeValues (tapeSmoother.getCurrentValue()) : TapeValues {};
     restingLowpassPole = tapeLowpassPole (lowpassHighestHz, inputs.sampleRate);
 
-    auto* left = channels[0];
-    auto* right = stereo ? channels[1] : nullptr;
+    const auto stereo = inputs.numChannels > 1;
+    ChunkValues values;
 
-    for (int i = 0; i < inputs.numSamples; ++i)
+    for (int start = 0; start < inputs.numSamples; start += chunkSize)
     {
-        if (tubeSmoothing)
-            tube = makeTubeValues (tubeSmoother.getNextValue());
+        const auto numSamples = juce::jmin (chunkSize, inputs.numSamples - start);
+        float* left = channels[0] + start;
+        float* right = stereo ? channels[1] + start : nullptr;
 
-        if (tapeSmoothing)
-            tape = makeTapeValues (tapeSmoother.getNextValue());
-
-        auto activity = 0.0f;
-
-        if (activityRuns)
-        {
-            const auto k = constants.tapeActivity;
-            tapeActivity = (1.0f - k) * inputs.tapeActiveF + k * tapeActivity;
-            activity = tapeActivity;
-        }
+        fillChunkValues (values, numSamples, tubeSmoothing, tapeSmoothing, activityRuns);
 
         if (inputs.tubeActive)
         {
-            left[i] = processTubeSample (0, left[i], tube);
+            processTubeChunk (0, left, numSamples, values);
 
             if (stereo)
-                right[i] = processTubeSample (1, right[i], tube);
+                processTubeChunk (1, right, numSamples, values);
         }
 
-        LevelResult level;
+        // One detector on the channel average, after the tube stage.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (values.activity[(size_t) i] > activityThreshold)
+                values.level[(size_t) i] = processTapeLevel (stereo ? (left[i] + right[i]) / 2.0f : left[i], values.tape[(size_t) i]);
+            else
+                values.level[(size_t) i] = {};
+        }
 
-        if (activity > activityThreshold)
-            level = processTapeLevel (stereo ? (left[i] + right[i]) / 2.0f : left[i], tape);
-
-        left[i] = processTapeSample (0, left[i], tape, activity, level);
+        processTapeChunk (0, left, numSamples, values);
 
         if (stereo)
-            right[i] = processTapeSample (1, right[i], tape, activity, level);
+            processTapeChunk (1, right, numSamples, values);
     }
 }
 
-float TubeTapeStages::processTubeSample (int channel, float x, const TubeValues& values) noexcept
+void TubeTapeStages::fillChunkValues (ChunkValues& values, int numSamples, bool tubeSmoothing, bool tapeSmoothing, bool activityRuns) noexcept
 {
-    const auto driven = filterOf (pass, TubeTapePass::tubeInputPeak, channel).processSample (x) * (10.0f * values.drive + 1.0f);
-    const auto blended = values.drive * applyShaper (driven, inputs.useTanh27) + (1.0f - values.drive) * x;
-    return filterOf (pass, TubeTapePass::tubeOutputPeak, channel).processSample (blended) * values.comp;
+    const auto k = controls.timeConstants.tapeActivity;
+    auto& tapeActivity = controls.tapeActivity;
+
+    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    {
+        if (tubeSmoothing)
+            tubeNow = makeTubeValues (controls.tubeSmoother.getNextValue());
+
+        if (tapeSmoothing)
+            tapeNow = makeTapeValues (controls.tapeSmoother.getNextValue());
+
+        values.tube[i] = tubeNow;
+        values.tape[i] = tapeNow;
+
+        if (activityRuns)
+            tapeActivity = (1.0f - k) * inputs.tapeActiveF + k * tapeActivity;
+
+        values.activity[i] = activityRuns ? tapeActivity : 0.0f;
+    }
+}
+
+void TubeTapeStages::runFilter (TubeTapePass::Pair pair, int channel, float* samples, int numSamples) noexcept
+{
+    float* channelData[] = { samples };
+    juce::dsp::AudioBlock<float> block (channelData, 1, (size_t) numSamples);
+    filterOf (pass, pair, channel).process (juce::dsp::ProcessContextReplacing<float> (block));
+}
+
+void TubeTapeStages::processTubeChunk (int channel, float* samples, int numSamples, const ChunkValues& values) noexcept
+{
+    std::array<float, chunkSize> shaped;
+    std::copy (samples, samples + numSamples, shaped.begin());
+    runFilter (TubeTapePass::tubeInputPeak, channel, shaped.data(), numSamples);
+
+    // The drive sets the gain into the shaper and the shaped share; the dry part
+    // is the unfiltered input.
+    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    {
+        const auto drive = values.tube[i].drive;
+        shaped[i] = drive * applyShaper (shaped[i] * (10.0f * drive + 1.0f), inputs.useTanh27) + (1.0f - drive) * samples[i];
+    }
+
+    runFilter (TubeTapePass::tubeOutputPeak, channel, shaped.data(), numSamples);
+
+    for (size_t i = 0; i < (size_t) numSamples; ++i)
+        samples[i] = shaped[i] * values.tube[i].comp;
 }
 
 TubeTapeStages::LevelResult TubeTapeStages::processTapeLevel (float detectorInput, const TapeValues& values) noexcept
@@ -211,46 +245,76 @@ TubeTapeStages::LevelResult TubeTapeStages::processTapeLevel (float detectorInpu
     return { gainOfDb (-state.levelReductionDb) * gainOfDb (makeUpDb), levelCubicPerCurve * values.curve };
 }
 
-float TubeTapeStages::processTapeSample (int channel, float x, const TapeValues& values, float activity, LevelResult level) noexcept
+void TubeTapeStages::processTapeChunk (int channel, float* samples, int numSamples, const ChunkValues& values) noexcept
 {
-    auto x0 = x;
+    const auto n = (size_t) numSamples;
+    std::array<float, chunkSize> dry, emphasised, shaped, upper, lowpassAmount, wet;
 
-    if (activity > activityThreshold)
+    // The level stage's compression, faded in with the tape activity.
+    for (size_t i = 0; i < n; ++i)
     {
-        const auto t = x * level.levelGain;
-        x0 = x + (t - level.levelCubic * t * t * t - x) * 0.5f * activity;
+        const auto x = samples[i];
+        const auto activity = values.activity[i];
+
+        if (activity > activityThreshold)
+        {
+            const auto t = x * values.level[i].levelGain;
+            dry[i] = x + (t - values.level[i].levelCubic * t * t * t - x) * 0.5f * activity;
+        }
+        else
+        {
+            dry[i] = x;
+        }
     }
 
     if (! inputs.tapeEngaged)
-        return x0;
+    {
+        std::copy (dry.begin(), dry.begin() + numSamples, samples);
+        return;
+    }
 
-    const auto curve = values.curve;
-    const auto emphasised = filterOf (pass, TubeTapePass::tapePreEmphasis, channel).processSample (x0);
-    const auto kneed = std::abs (emphasised) > kneeStart ? emphasised - kneeCubic * emphasised * emphasised * emphasised : emphasised;
+    std::copy (dry.begin(), dry.begin() + numSamples, emphasised.begin());
+    runFilter (TubeTapePass::tapePreEmphasis, channel, emphasised.data(), numSamples);
 
-    // The negative half-wave is driven less, which adds even harmonics.
-    auto drive = (4.0f * curve + 1.0f) * kneed + driftBias * state.driftWalkSmoothed;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto e = emphasised[i];
+        const auto kneed = std::abs (e) > kneeStart ? e - kneeCubic * e * e * e : e;
 
-    if (! (drive > 0.0f))
-        drive *= negativeDrive;
+        // The negative half-wave is driven less, which adds even harmonics.
+        auto drive = (4.0f * values.tape[i].curve + 1.0f) * kneed + driftBias * state.driftWalkSmoothed;
 
-    const auto shaped = applyShaper (drive, inputs.useTanh27);
+        if (! (drive > 0.0f))
+            drive *= negativeDrive;
+
+        shaped[i] = applyShaper (drive, inputs.useTanh27);
+    }
 
     // A little cubic on the band above 700 Hz only.
-    const auto upper = filterOf (pass, TubeTapePass::tapeSplitHighPass, channel).processSample (shaped);
-    const auto upperShare = juce::jlimit (0.0f, upperBandLimit, upperBandShare * curve * (1.0f + upperBandDrift * state.driftWalkSmoothed));
-    const auto wet = (upper - upperBandCubic * upper * upper * upper) * upperShare + (1.0f - upperShare) * upper + (shaped - upper);
+    std::copy (shaped.begin(), shaped.begin() + numSamples, upper.begin());
+    runFilter (TubeTapePass::tapeSplitHighPass, channel, upper.data(), numSamples);
 
     auto& envelope = state.tapeEnvelope[(size_t) channel];
-    const auto m = std::abs (wet);
     const auto& constants = controls.timeConstants;
-    envelope += (m - envelope) * (1.0f - (m > envelope ? constants.tapeRise : constants.tapeFall));
+    const auto driftShare = 1.0f + upperBandDrift * state.driftWalkSmoothed;
 
-    const auto lowpassAmount = envelope > lowpassEnvelopeStart
-        ? juce::jlimit (0.0f, lowpassLimit, (envelope - lowpassEnvelopeStart) * lowpassDepth * values.curve15)
-        : 0.0f;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto& tape = values.tape[i];
+        const auto h = upper[i];
+        const auto upperShare = juce::jlimit (0.0f, upperBandLimit, upperBandShare * tape.curve * driftShare);
+        const auto w = (h - upperBandCubic * h * h * h) * upperShare + (1.0f - upperShare) * h + (shaped[i] - h);
 
-    auto z = ((1.0f - curve) * emphasised + curve * wet) * values.tapeComp;
+        const auto m = std::abs (w);
+        envelope += (m - envelope) * (1.0f - (m > envelope ? constants.tapeRise : constants.tapeFall));
+
+        lowpassAmount[i] = envelope > lowpassEnvelopeStart
+            ? juce::jlimit (0.0f, lowpassLimit, (envelope - lowpassEnvelopeStart) * lowpassDepth * tape.curve15)
+            : 0.0f;
+
+        // The dry share is the pre-emphasised signal.
+        wet[i] = ((1.0f - tape.curve) * emphasised[i] + tape.curve * w) * tape.tapeComp;
+    }
 
     for (auto pair : { TubeTapePass::tapeDeEmphasis,
                        TubeTapePass::tapeHighShelf4k,
@@ -258,18 +322,28 @@ float TubeTapeStages::processTapeSample (int channel, float x, const TapeValues&
                        TubeTapePass::tapeHighShelf10k,
                        TubeTapePass::tapePresenceDip,
                        TubeTapePass::tapeLowBump })
-        z = filterOf (pass, pair, channel).processSample (z);
+        runFilter (pair, channel, wet.data(), numSamples);
 
-    const auto bumped = z + (filterOf (pass, TubeTapePass::tapeHeadBump, channel).processSample (z) - z) * values.tape;
+    // The head bump grows with the tape amount.
+    auto& bumped = shaped;
+    std::copy (wet.begin(), wet.begin() + numSamples, bumped.begin());
+    runFilter (TubeTapePass::tapeHeadBump, channel, bumped.data(), numSamples);
 
-    // Loud passages darken: the low-pass slides from 18 kHz towards 12 kHz.
-    const auto pole = lowpassAmount > 0.0f ? tapeLowpassPole (lowpassHighestHz - (lowpassAmount / lowpassLimit) * lowpassRangeHz, inputs.sampleRate)
-                                           : restingLowpassPole;
     auto& lowpass = state.tapeLowpassState[(size_t) channel];
-    lowpass += (1.0f - pole) * (bumped - lowpass);
-    const auto y = (1.0f - lowpassAmount) * bumped + lowpassAmount * lowpass;
 
-    return x0 + (y - x0) * activity;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto j = wet[i] + (bumped[i] - wet[i]) * values.tape[i].tape;
+
+        // Loud passages darken: the low-pass slides from 18 kHz towards 12 kHz.
+        const auto amount = lowpassAmount[i];
+        const auto pole = amount > 0.0f ? tapeLowpassPole (lowpassHighestHz - (amount / lowpassLimit) * lowpassRangeHz, inputs.sampleRate)
+                                        : restingLowpassPole;
+        lowpass += (1.0f - pole) * (j - lowpass);
+        const auto y = (1.0f - amount) * j + amount * lowpass;
+
+        samples[i] = dry[i] + (y - dry[i]) * values.activity[i];
+    }
 }
 
 void TubeTapeStages::healState() noexcept
@@ -289,9 +363,4 @@ void TubeTapeStages::healState() noexcept
             break;
         }
     }
-
-    // The per-sample filters never see a block process, so flush them here.
-    for (auto& pair : pass.pairs)
-        for (auto& filter : pair.filters)
-            filter.snapToZero();
 }

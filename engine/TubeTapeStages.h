@@ -51,11 +51,15 @@ public:
 
     void process (float* const* channels) noexcept;
 
+    // One sample of the level stage, on the detector input (the channel average).
     LevelResult processTapeLevel (float detectorInput, const TapeValues& values) noexcept;
-    float processTapeSample (int channel, float x, const TapeValues& values, float activity, LevelResult level) noexcept;
 
     static TapeValues makeTapeValues (float tape) noexcept;
     static float tapeLowpassPole (float cutoff, float sampleRate) noexcept;
+
+    // The stages run over chunks of this many samples, one filter at a time, so
+    // that each filter runs its unrolled block loop.
+    static constexpr int chunkSize = 64;
 
 private:
     struct TubeValues
@@ -64,16 +68,30 @@ private:
         float comp = 1.0f;
     };
 
+    // Per-sample values of one chunk.
+    struct ChunkValues
+    {
+        std::array<TubeValues, chunkSize> tube;
+        std::array<TapeValues, chunkSize> tape;
+        std::array<float, chunkSize> activity {};
+        std::array<LevelResult, chunkSize> level;
+    };
+
     static TubeValues makeTubeValues (float tube) noexcept;
 
     void advanceDriftWalk() noexcept;
     void processSamples (float* const* channels) noexcept;
-    float processTubeSample (int channel, float x, const TubeValues& values) noexcept;
+    void fillChunkValues (ChunkValues& values, int numSamples, bool tubeSmoothing, bool tapeSmoothing, bool activityRuns) noexcept;
+    void processTubeChunk (int channel, float* samples, int numSamples, const ChunkValues& values) noexcept;
+    void processTapeChunk (int channel, float* samples, int numSamples, const ChunkValues& values) noexcept;
+    void runFilter (TubeTapePass::Pair pair, int channel, float* samples, int numSamples) noexcept;
     void healState() noexcept;
 
     TubeTapePass& pass;
     TubeTapePassState& state;
     const TubeTapeBlockInputs& inputs;
     Controls controls;
+    TubeValues tubeNow;
+    TapeValues tapeNow;
     float restingLowpassPole = 0.0f;
 };
