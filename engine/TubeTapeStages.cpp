@@ -240,9 +240,15 @@ TubeTapeStages::LevelResult TubeTapeStages::processTapeLevel (float detectorInpu
     const auto thresholdDb = thresholdAtNoTapeDb + thresholdRangeDb * values.tape;
     state.levelReductionDb = levelDb > thresholdDb ? (levelDb - thresholdDb) * levelRatio : 0.0f;
 
-    // Make-up of half the reduction, at most 2 dB times the drive curve.
-    const auto makeUpDb = juce::jmin (2.0f * values.curve, state.levelReductionDb / 2.0f);
-    return { gainOfDb (-state.levelReductionDb) * gainOfDb (makeUpDb), levelCubicPerCurve * values.curve };
+    // Make-up of half the reduction, at most 2 dB times the drive curve, applied
+    // in the same power of ten as the reduction.
+    const auto reduction = state.levelReductionDb;
+    const auto makeUpDb = juce::jmin (2.0f * values.curve, reduction / 2.0f);
+    const auto levelGain = reduction <= 0.0f ? gainOfDb (juce::jmin (0.0f, makeUpDb))
+        : reduction >= 100.0f                ? 0.0f
+                                             : std::pow (10.0f, (makeUpDb - reduction) * 0.05f);
+
+    return { levelGain, levelCubicPerCurve * values.curve };
 }
 
 void TubeTapeStages::processTapeChunk (int channel, float* samples, int numSamples, const ChunkValues& values) noexcept
