@@ -164,7 +164,6 @@ private:
     void updateToneOrder (bool tonePost);
     void beginCrossfadePass (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
     void processCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
-    void restoreSmoothersBeforeMainPass();
     void resetCrossfadePass();
 
     void handleAsyncUpdate() override;

@@ -6,12 +6,6 @@ void TubeTapePass::resetFilters()
         resetFilterPair (pair);
 }
 
-void TubeTapePass::resetToneFilters()
-{
-    for (auto pair : tonePairs)
-        resetFilterPair ((*this)[pair]);
-}
-
 void TubeTapePass::processToneFilters (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs)
 {
     if (! inputs.toneFiltersRun)

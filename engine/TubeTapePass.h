@@ -57,7 +57,6 @@ struct TubeTapePass
     FilterPair& operator[] (Pair pair) noexcept { return pairs[(size_t) pair]; }
 
     void resetFilters();
-    void resetToneFilters();
     void processToneFilters (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
 
     std::array<FilterPair, numPairs> pairs;
