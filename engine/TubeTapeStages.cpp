@@ -60,8 +60,9 @@ TubeTapeStages::TubeValues TubeTapeStages::makeTubeValues (float tube) noexcept
 
 TubeTapeStages::TapeValues TubeTapeStages::makeTapeValues (float tape) noexcept
 {
+    // The drive curve never falls below 0, so its 1.5th power is curve * sqrt (curve).
     const auto curve = tapeDriveCurve (tape);
-    return { tape, curve, std::pow (juce::jmax (curve, 0.0f), 1.5f), gainOfDb (tapeCompPerAmountDb * tape) };
+    return { tape, curve, curve * std::sqrt (curve), gainOfDb (tapeCompPerAmountDb * tape) };
 }
 
 float TubeTapeStages::tapeLowpassPole (float cutoff, float sampleRate) noexcept
