@@ -144,3 +144,20 @@ TEST (TubeTapeStages, SilenceGivesSilenceButForTheTapeDrift)
         EXPECT_LE (buffer.getMagnitude (0, buffer.getNumSamples()), bound) << settings.tape;
     }
 }
+
+TEST (TubeTapeStages, MonoRunsTheLeftChannelAsStereoDoes)
+{
+    // With identical channels the stereo detector hears the left channel alone, and
+    // the crosstalk scales each channel by 1.001; mono has no crosstalk. Up to the
+    // rounding noise of the 10 Hz safety high-pass, mono is the stereo left channel.
+    auto stereoProcessor = makeProcessor ({ 80.0f, 80.0f });
+    auto monoProcessor = makeProcessor ({ 80.0f, 80.0f });
+
+    auto stereo = makeSine (2, oneSecond / 4, 330.0, 0.5f, sampleRate);
+    auto mono = makeSine (1, oneSecond / 4, 330.0, 0.5f, sampleRate);
+    processInBlocks (*stereoProcessor, stereo, 512);
+    processInBlocks (*monoProcessor, mono, 512);
+
+    for (int i = 0; i < mono.getNumSamples(); ++i)
+        ASSERT_NEAR (mono.getSample (0, i) * 1.001f, stereo.getSample (0, i), 2.0e-3f) << i;
+}
