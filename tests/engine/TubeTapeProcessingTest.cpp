@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "engine/ParameterLayout.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +161,40 @@ TEST (TubeTapeStages, MonoRunsTheLeftChannelAsStereoDoes)
 
     for (int i = 0; i < mono.getNumSamples(); ++i)
         ASSERT_NEAR (mono.getSample (0, i) * 1.001f, stereo.getSample (0, i), 2.0e-3f) << i;
+}
+
+TEST (TubeTapeStages, ANonFiniteBurstLeavesNothingBehind)
+{
+    for (const auto poison : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+    {
+        auto clean = makeProcessor ({ 60.0f, 90.0f });
+        auto poisoned = makeProcessor ({ 60.0f, 90.0f });
+
+        for (auto* processor : { clean.get(), poisoned.get() })
+        {
+            processor->v3Enabled = true;
+            setParameter (*processor, ParameterIds::outLowCutFreq, 80.0f);
+            setParameter (*processor, ParameterIds::clipMode, 2.0f);
+        }
+
+        auto cleanBuffer = makeSine (2, oneSecond, 250.0, 0.5f, sampleRate);
+        auto poisonedBuffer = cleanBuffer;
+
+        for (int i = 5000; i < 5040; ++i)
+            poisonedBuffer.setSample (0, i, poison);
+
+        processInBlocks (*clean, cleanBuffer, 512);
+        processInBlocks (*poisoned, poisonedBuffer, 512);
+
+        // Once the chain has restarted, the stages, the level detector among them,
+        // sound as they do without the burst.
+        const auto tail = oneSecond / 2;
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            ASSERT_TRUE (TestSignals::allFinite (poisonedBuffer.getReadPointer (channel, 6144), oneSecond - 6144)) << channel;
+
+            const auto expected = cleanBuffer.getRMSLevel (channel, tail, oneSecond - tail);
+            EXPECT_NEAR (poisonedBuffer.getRMSLevel (channel, tail, oneSecond - tail), expected, 0.01f * expected) << channel;
+        }
+    }
 }
