@@ -12,14 +12,24 @@ constexpr float gainCentre = 1.012f;
 constexpr float gainDepth = 0.006f;
 constexpr float amountPerUnit = 0.014f;
 constexpr float smallestSlope = 0.05f;
+constexpr int chunkSize = 64;
+
+template <typename Shaper>
+float saturateAroundBias (float x, float gain, float bias, float amount, Shaper shape) noexcept
+{
+    const auto shapedBias = shape (gain * bias);
+    const auto slope = juce::jmax ((1.0f - shapedBias * shapedBias) * gain, smallestSlope);
+    const auto shaped = (shape (gain * (x + bias)) - shapedBias) / slope;
+    return x + amount * (shaped - x);
+}
 } // namespace
 
 float DriftSaturation::biasedSaturation (float x, float gain, float bias, float amount, bool useTanh27) noexcept
 {
-    const auto shapedBias = applyShaper (gain * bias, useTanh27);
-    const auto slope = juce::jmax ((1.0f - shapedBias * shapedBias) * gain, smallestSlope);
-    const auto shaped = (applyShaper (gain * (x + bias), useTanh27) - shapedBias) / slope;
-    return x + amount * (shaped - x);
+    float result = 0.0f;
+    withShaper (useTanh27, [&] (auto shape)
+                { result = saturateAroundBias (x, gain, bias, amount, shape); });
+    return result;
 }
 
 void DriftSaturation::process (float* const* channels, int numChannels, int numSamples, float driftAmount, bool useTanh27) noexcept
@@ -39,12 +49,23 @@ void DriftSaturation::process (float* const* channels, int numChannels, int numS
             continue;
         }
 
-        auto* samples = channels[channel];
-
-        for (int i = 0; i < numSamples; ++i)
+        // The table reads first, then a loop of plain arithmetic that vectorises.
+        for (int start = 0; start < numSamples; start += chunkSize)
         {
-            const auto drift = readDriftTable (phase, increment, channel + 1);
-            samples[i] = biasedSaturation (samples[i], gainCentre + gainDepth * drift, biasDepth * drift, amount, useTanh27);
+            const auto n = juce::jmin (chunkSize, numSamples - start);
+            auto* samples = channels[channel] + start;
+            std::array<float, chunkSize> drift;
+
+            for (int i = 0; i < n; ++i)
+                drift[(size_t) i] = readDriftTable (phase, increment, channel + 1);
+
+            withShaper (useTanh27, [&] (auto shape)
+                        {
+                            for (int i = 0; i < n; ++i)
+                            {
+                                const auto d = drift[(size_t) i];
+                                samples[i] = saturateAroundBias (samples[i], gainCentre + gainDepth * d, biasDepth * d, amount, shape);
+                            } });
         }
     }
 }

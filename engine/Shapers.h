@@ -20,6 +20,19 @@ inline float applyShaper (float x, bool useTanh27) noexcept
     return useTanh27 ? tanh27 (x) : std::tanh (x);
 }
 
+// Runs body with the chosen shaper as its argument, so that a loop inside body is
+// compiled once per shaper, with no choice left in it to keep it from vectorising.
+template <typename Body>
+void withShaper (bool useTanh27, Body&& body)
+{
+    if (useTanh27)
+        body ([] (float x) noexcept
+              { return tanh27 (x); });
+    else
+        body ([] (float x) noexcept
+              { return std::tanh (x); });
+}
+
 inline float saturate (float x, float drive, bool useTanh27) noexcept
 {
     return applyShaper ((drive * 10.0f + 1.0f) * x, useTanh27);

@@ -149,10 +149,11 @@ void TubeTapeStages::processSamples (float* const* channels) noexcept
         // One detector on the channel average, after the tube stage.
         for (int i = 0; i < numSamples; ++i)
         {
-            if (values.activity[(size_t) i] > activityThreshold)
-                values.level[(size_t) i] = processTapeLevel (stereo ? (left[i] + right[i]) / 2.0f : left[i], values.tape[(size_t) i]);
-            else
-                values.level[(size_t) i] = {};
+            const auto level = values.activity[(size_t) i] > activityThreshold
+                ? processTapeLevel (stereo ? (left[i] + right[i]) / 2.0f : left[i], values.tapeAt ((size_t) i))
+                : LevelResult {};
+            values.levelGain[(size_t) i] = level.levelGain;
+            values.levelCubic[(size_t) i] = level.levelCubic;
         }
 
         processTapeChunk (0, left, numSamples, values);
@@ -175,8 +176,12 @@ void TubeTapeStages::fillChunkValues (ChunkValues& values, int numSamples, bool 
         if (tapeSmoothing)
             tapeNow = makeTapeValues (controls.tapeSmoother.getNextValue());
 
-        values.tube[i] = tubeNow;
-        values.tape[i] = tapeNow;
+        values.tubeDrive[i] = tubeNow.drive;
+        values.tubeComp[i] = tubeNow.comp;
+        values.tape[i] = tapeNow.tape;
+        values.curve[i] = tapeNow.curve;
+        values.curve15[i] = tapeNow.curve15;
+        values.tapeComp[i] = tapeNow.tapeComp;
 
         if (activityRuns)
             tapeActivity = (1.0f - k) * inputs.tapeActiveF + k * tapeActivity;
@@ -200,16 +205,18 @@ void TubeTapeStages::processTubeChunk (int channel, float* samples, int numSampl
 
     // The drive sets the gain into the shaper and the shaped share; the dry part
     // is the unfiltered input.
-    for (size_t i = 0; i < (size_t) numSamples; ++i)
-    {
-        const auto drive = values.tube[i].drive;
-        shaped[i] = drive * applyShaper (shaped[i] * (10.0f * drive + 1.0f), inputs.useTanh27) + (1.0f - drive) * samples[i];
-    }
+    withShaper (inputs.useTanh27, [&] (auto shape)
+                {
+                    for (size_t i = 0; i < (size_t) numSamples; ++i)
+                    {
+                        const auto drive = values.tubeDrive[i];
+                        shaped[i] = drive * shape (shaped[i] * (10.0f * drive + 1.0f)) + (1.0f - drive) * samples[i];
+                    } });
 
     runFilter (TubeTapePass::tubeOutputPeak, channel, shaped.data(), numSamples);
 
     for (size_t i = 0; i < (size_t) numSamples; ++i)
-        samples[i] = shaped[i] * values.tube[i].comp;
+        samples[i] = shaped[i] * values.tubeComp[i];
 }
 
 TubeTapeStages::LevelResult TubeTapeStages::processTapeLevel (float detectorInput, const TapeValues& values) noexcept
@@ -265,8 +272,8 @@ void TubeTapeStages::processTapeChunk (int channel, float* samples, int numSampl
 
         if (activity > activityThreshold)
         {
-            const auto t = x * values.level[i].levelGain;
-            dry[i] = x + (t - values.level[i].levelCubic * t * t * t - x) * 0.5f * activity;
+            const auto t = x * values.levelGain[i];
+            dry[i] = x + (t - values.levelCubic[i] * t * t * t - x) * 0.5f * activity;
         }
         else
         {
@@ -283,19 +290,19 @@ void TubeTapeStages::processTapeChunk (int channel, float* samples, int numSampl
     std::copy (dry.begin(), dry.begin() + numSamples, emphasised.begin());
     runFilter (TubeTapePass::tapePreEmphasis, channel, emphasised.data(), numSamples);
 
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto e = emphasised[i];
-        const auto kneed = std::abs (e) > kneeStart ? e - kneeCubic * e * e * e : e;
+    const auto bias = driftBias * state.driftWalkSmoothed;
 
-        // The negative half-wave is driven less, which adds even harmonics.
-        auto drive = (4.0f * values.tape[i].curve + 1.0f) * kneed + driftBias * state.driftWalkSmoothed;
+    withShaper (inputs.useTanh27, [&] (auto shape)
+                {
+                    for (size_t i = 0; i < n; ++i)
+                    {
+                        const auto e = emphasised[i];
+                        const auto kneed = std::abs (e) > kneeStart ? e - kneeCubic * e * e * e : e;
 
-        if (! (drive > 0.0f))
-            drive *= negativeDrive;
-
-        shaped[i] = applyShaper (drive, inputs.useTanh27);
-    }
+                        // The negative half-wave is driven less, which adds even harmonics.
+                        const auto drive = (4.0f * values.curve[i] + 1.0f) * kneed + bias;
+                        shaped[i] = shape (drive > 0.0f ? drive : drive * negativeDrive);
+                    } });
 
     // A little cubic on the band above 700 Hz only.
     std::copy (shaped.begin(), shaped.begin() + numSamples, upper.begin());
@@ -305,22 +312,27 @@ void TubeTapeStages::processTapeChunk (int channel, float* samples, int numSampl
     const auto& constants = controls.timeConstants;
     const auto driftShare = 1.0f + upperBandDrift * state.driftWalkSmoothed;
 
+    auto& shapedUpper = upper;
+
     for (size_t i = 0; i < n; ++i)
     {
-        const auto& tape = values.tape[i];
         const auto h = upper[i];
-        const auto upperShare = juce::jlimit (0.0f, upperBandLimit, upperBandShare * tape.curve * driftShare);
+        const auto upperShare = juce::jlimit (0.0f, upperBandLimit, upperBandShare * values.curve[i] * driftShare);
         const auto w = (h - upperBandCubic * h * h * h) * upperShare + (1.0f - upperShare) * h + (shaped[i] - h);
+        shapedUpper[i] = w;
 
-        const auto m = std::abs (w);
+        // The dry share is the pre-emphasised signal.
+        wet[i] = ((1.0f - values.curve[i]) * emphasised[i] + values.curve[i] * w) * values.tapeComp[i];
+    }
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto m = std::abs (shapedUpper[i]);
         envelope += (m - envelope) * (1.0f - (m > envelope ? constants.tapeRise : constants.tapeFall));
 
         lowpassAmount[i] = envelope > lowpassEnvelopeStart
-            ? juce::jlimit (0.0f, lowpassLimit, (envelope - lowpassEnvelopeStart) * lowpassDepth * tape.curve15)
+            ? juce::jlimit (0.0f, lowpassLimit, (envelope - lowpassEnvelopeStart) * lowpassDepth * values.curve15[i])
             : 0.0f;
-
-        // The dry share is the pre-emphasised signal.
-        wet[i] = ((1.0f - tape.curve) * emphasised[i] + tape.curve * w) * tape.tapeComp;
     }
 
     for (auto pair : { TubeTapePass::tapeDeEmphasis,
@@ -340,7 +352,7 @@ void TubeTapeStages::processTapeChunk (int channel, float* samples, int numSampl
 
     for (size_t i = 0; i < n; ++i)
     {
-        const auto j = wet[i] + (bumped[i] - wet[i]) * values.tape[i].tape;
+        const auto j = wet[i] + (bumped[i] - wet[i]) * values.tape[i];
 
         // Loud passages darken: the low-pass slides from 18 kHz towards 12 kHz.
         const auto amount = lowpassAmount[i];

@@ -68,13 +68,17 @@ private:
         float comp = 1.0f;
     };
 
-    // Per-sample values of one chunk.
+    // Per-sample values of one chunk, one array each so that loops over them
+    // vectorise.
     struct ChunkValues
     {
-        std::array<TubeValues, chunkSize> tube;
-        std::array<TapeValues, chunkSize> tape;
-        std::array<float, chunkSize> activity {};
-        std::array<LevelResult, chunkSize> level;
+        using Values = std::array<float, chunkSize>;
+
+        Values tubeDrive, tubeComp;
+        Values tape, curve, curve15, tapeComp;
+        Values activity, levelGain, levelCubic;
+
+        TapeValues tapeAt (size_t i) const noexcept { return { tape[i], curve[i], curve15[i], tapeComp[i] }; }
     };
 
     static TubeValues makeTubeValues (float tube) noexcept;
