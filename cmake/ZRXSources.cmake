@@ -21,3 +21,11 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/TubeTapeStages.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)
+
+# The stages' per-sample loops vectorise once the compiler may evaluate both sides
+# of a select; nothing in them reads the floating-point status flags.
+if (NOT MSVC)
+    set_source_files_properties (${ZRX_SOURCE_DIR}/engine/TubeTapeStages.cpp
+                                 ${ZRX_SOURCE_DIR}/engine/DriftSaturation.cpp
+                                 PROPERTIES COMPILE_OPTIONS "-fno-trapping-math")
+endif ()
