@@ -4,6 +4,11 @@ set (ZRX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/..")
 set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessor.cpp
     ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
-    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp)
+    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
+    ${ZRX_SOURCE_DIR}/engine/ComparisonSlots.cpp
+    ${ZRX_SOURCE_DIR}/engine/ParameterTrees.cpp
+    ${ZRX_SOURCE_DIR}/engine/ProcessorState.cpp
+    ${ZRX_SOURCE_DIR}/engine/SavedState.cpp
+    ${ZRX_SOURCE_DIR}/engine/SlotComparison.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)
