@@ -124,12 +124,14 @@ private:
     void listenToTrackedParameters();
 
     void switchToSlot (int slot);
+    bool refreshDirtyFlag (int slot, bool skipInsideTrackingWindow);
     bool applyParameterTree (juce::ValueTree tree);
     void restoreSlotBlobs (const juce::XmlElement& state);
     void restoreSlotInfo (const juce::XmlElement& ui);
     void applySavedGlobalBypass (bool on);
 
     std::atomic<bool> uiUpdatePending { false };
+    std::atomic<juce::uint32> trackedChangeCount { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrasswickZRXAudioProcessor)
 };

@@ -12,6 +12,7 @@
 namespace
 {
 constexpr juce::uint32 trackingWindowMs = 200;
+constexpr int maxDirtyRefreshAttempts = 16;
 constexpr const char* defaultPresetName = "Factory/Default";
 
 int clampSlot (int slot) noexcept
@@ -113,13 +114,15 @@ void BrasswickZRXAudioProcessor::switchToSlot (int target)
 
         isStateA = target == 0;
         ensureSlotBaseline (target);
-        updateSlotDirtyState (target);
     }
     catch (...)
     {
     }
 
+    // The window closes before the recompute, so that a host move during the
+    // switch's last steps is not lost.
     clearParameterTrackingSuppression();
+    updateSlotDirtyState (target);
     requestUIUpdate();
 }
 
@@ -347,25 +350,37 @@ bool BrasswickZRXAudioProcessor::applyParameterTree (juce::ValueTree tree)
 //==============================================================================
 void BrasswickZRXAudioProcessor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (isParameterTrackingSuppressed())
-        return;
-
     if (std::find (trackedParamIds.begin(), trackedParamIds.end(), parameterID) == trackedParamIds.end())
         return;
 
-    updateSlotDirtyState (getActiveSlot());
+    trackedChangeCount.fetch_add (1);
+
+    for (auto attempt = 0; attempt < maxDirtyRefreshAttempts && ! isParameterTrackingSuppressed(); ++attempt)
+        if (refreshDirtyFlag (getActiveSlot(), true))
+            return;
+}
+
+void BrasswickZRXAudioProcessor::updateSlotDirtyState (int slot)
+{
+    for (auto attempt = 0; attempt < maxDirtyRefreshAttempts; ++attempt)
+        if (refreshDirtyFlag (clampSlot (slot), false))
+            return;
 }
 
 // Runs on whichever thread moved a parameter, the audio thread under automation
-// included, so it compares texts on the stack and never allocates.
-void BrasswickZRXAudioProcessor::updateSlotDirtyState (int slot)
+// included, so it compares texts on the stack and never allocates. Host automation
+// and the message thread may refresh at once: a refresh that saw a tracked
+// parameter move while it compared reports false, and its caller compares again,
+// so the last refresh always sees the last move.
+bool BrasswickZRXAudioProcessor::refreshDirtyFlag (int slot, bool skipInsideTrackingWindow)
 {
-    const auto index = (size_t) clampSlot (slot);
+    const auto changesBefore = trackedChangeCount.load();
+    const auto index = (size_t) slot;
 
     if (! slotHasBaseline[index])
     {
         slotDirty[index] = false;
-        return;
+        return true;
     }
 
     auto dirty = false;
@@ -383,8 +398,15 @@ void BrasswickZRXAudioProcessor::updateSlotDirtyState (int slot)
         dirty = ! SlotComparison::sameComparedValue (*parameter, rule, live, base);
     }
 
+    // A switch or state load that began meanwhile may have changed the active
+    // slot; it recomputes the flag itself when it is done.
+    if (skipInsideTrackingWindow && isParameterTrackingSuppressed())
+        return true;
+
     if (slotDirty[index].exchange (dirty) != dirty)
         requestUIUpdate();
+
+    return trackedChangeCount.load() == changesBefore;
 }
 
 void BrasswickZRXAudioProcessor::captureSlotBaseline (int slot)
@@ -400,6 +422,9 @@ void BrasswickZRXAudioProcessor::captureSlotBaseline (int slot)
     slotDirty[index] = false;
 
     clearParameterTrackingSuppression();
+
+    // A host move between reading the values and closing the window still counts.
+    updateSlotDirtyState (slot);
 }
 
 void BrasswickZRXAudioProcessor::ensureSlotBaseline (int slot)

@@ -109,8 +109,8 @@ void BrasswickZRXAudioProcessor::setStateInformation (const void* data, int size
             applyStateBlob (activeBlob);
 
         ensureSlotBaseline (active);
-        updateSlotDirtyState (active);
         clearParameterTrackingSuppression();
+        updateSlotDirtyState (active);
 
         applySavedGlobalBypass (globalBypassOn);
         stateInitialised = true;
