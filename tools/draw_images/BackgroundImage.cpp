@@ -6,11 +6,11 @@ namespace BackgroundImage
 namespace
 {
 // Everything below is laid out in editor pixels; the image is drawn at twice that.
-const juce::Colour surfaceTop { 0xff1d1e22 };
-const juce::Colour surfaceBottom { 0xff131416 };
-const juce::Colour barTop { 0xff0e0f11 };
-const juce::Colour barBottom { 0xff121315 };
-const juce::Colour plateColour { 0xff1b1c20 };
+const juce::Colour surfaceTop { 0xff1f1f21 };
+const juce::Colour surfaceBottom { 0xff141415 };
+const juce::Colour barTop { 0xff0e0e0f };
+const juce::Colour barBottom { 0xff131314 };
+const juce::Colour plateColour { 0xff1d1d1f };
 const juce::Colour accent { 0xffec5a37 };
 const juce::Colour captionColour { 0xffd3d4d7 };
 const juce::Colour smallCaptionColour { 0xffa6a8ad };
@@ -20,8 +20,8 @@ const juce::Colour scaleTextColour { 0xff6f7278 };
 
 constexpr float barHeight = 60.0f;
 const juce::Rectangle<float> logoArea { 32.0f, 0.0f, 128.0f, 64.0f };
-const juce::Rectangle<float> mainPlate { 24.0f, 80.0f, 544.0f, 272.0f };
-const juce::Rectangle<float> meterPlate { 592.0f, 80.0f, 136.0f, 272.0f };
+const juce::Rectangle<float> mainPlate { 24.0f, 76.0f, 544.0f, 280.0f };
+const juce::Rectangle<float> meterPlate { 592.0f, 76.0f, 136.0f, 280.0f };
 const juce::Rectangle<float> meterBounds { 648.0f, 72.0f, 48.0f, 272.0f };
 
 // The slider's default rotary travel, measured clockwise from 12 o'clock.
@@ -203,7 +203,7 @@ void drawMeterWell (juce::Graphics& g, const ImageFonts& fonts)
     g.drawRoundedRectangle (well.expanded (0.5f), 8.5f, 1.0f);
 
     constexpr float pitch = 17.0f + 1.5f;
-    g.setFont (makeFont (fonts.medium, 7.5f, 0.0f));
+    g.setFont (makeFont (fonts.medium, 8.0f, 0.0f));
     g.setColour (scaleTextColour);
 
     for (int i = 0; i < 9; ++i)
@@ -212,13 +212,21 @@ void drawMeterWell (juce::Graphics& g, const ImageFonts& fonts)
         g.drawText (meterMarks[i], juce::Rectangle<float> (well.getX() - 26.0f, rowCentre - 5.0f, 22.0f, 10.0f), juce::Justification::centredRight, false);
     }
 
-    g.setFont (makeFont (fonts.bold, 7.5f, 0.1f));
+    g.setFont (makeFont (fonts.bold, 8.0f, 0.1f));
     g.drawText ("L", juce::Rectangle<float> (leds.getX(), well.getY() - 13.0f, 17.0f, 10.0f), juce::Justification::centred, false);
     g.drawText ("R", juce::Rectangle<float> (leds.getRight() - 17.0f, well.getY() - 13.0f, 17.0f, 10.0f), juce::Justification::centred, false);
 
     g.setFont (makeFont (fonts.bold, 9.5f, 0.2f));
     g.setColour (smallCaptionColour);
     g.drawText ("LEVEL", juce::Rectangle<float> (90.0f, 12.0f).withCentre ({ leds.getCentreX() + 1.0f, knobs[4].bounds.getBottom() + 12.0f }), juce::Justification::centred, false);
+}
+
+void drawMaker (juce::Graphics& g, const ImageFonts& fonts)
+{
+    const auto line = juce::Rectangle<float> (mainPlate.getX() + 4.0f, mainPlate.getBottom(), 200.0f, (float) editorHeight - mainPlate.getBottom());
+    g.setFont (makeFont (fonts.bold, 7.5f, 0.4f));
+    g.setColour (juce::Colour (0xff56565a));
+    g.drawText ("KYVDSP", line, juce::Justification::centredLeft, false);
 }
 
 // A trace of grain breaks up banding in the dark gradients.
@@ -262,6 +270,7 @@ juce::Image draw (const ImageFonts& fonts)
         }
 
         drawMeterWell (g, fonts);
+        drawMaker (g, fonts);
     }
 
     addGrain (image);

@@ -11,7 +11,7 @@ constexpr float pointerInner = 0.50f;
 constexpr float pointerOuter = 0.77f;
 
 float pointerWidthFor (int size) { return size >= 256 ? 7.0f : 4.6f; }
-int knurlCountFor (int size) { return size >= 256 ? 72 : 48; }
+int knurlCountFor (int size) { return size >= 256 ? 72 : 40; }
 
 juce::Rectangle<float> circle (juce::Point<float> centre, float radius)
 {
