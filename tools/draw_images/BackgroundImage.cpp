@@ -34,16 +34,19 @@ struct KnobPlacement
     juce::Rectangle<float> bounds;
     bool isMain;
     bool marksCentre; // a bipolar control: flat or 0 dB sits at 12 o'clock
-    juce::Colour colour;
+    juce::Colour accent;
 };
 
 const KnobPlacement knobs[] = {
-    { "TUBE", { 48.0f, 144.0f, 128.0f, 128.0f }, true, false, juce::Colour (0xffcf3236) },
-    { "TAPE", { 208.0f, 144.0f, 128.0f, 128.0f }, true, false, juce::Colour (0xffee6a2f) },
-    { "TONE", { 368.0f, 176.0f, 64.0f, 64.0f }, false, true, juce::Colour (0xffefeeeb) },
-    { "INPUT", { 448.0f, 120.0f, 64.0f, 64.0f }, false, true, juce::Colour (0xff2c2d31) },
-    { "OUTPUT", { 448.0f, 232.0f, 64.0f, 64.0f }, false, true, juce::Colour (0xff2c2d31) },
+    { "TUBE", { 48.0f, 144.0f, 128.0f, 128.0f }, true, false, juce::Colour (KnobImages::redCap) },
+    { "TAPE", { 208.0f, 144.0f, 128.0f, 128.0f }, true, false, juce::Colour (KnobImages::orangeCap) },
+    { "TONE", { 368.0f, 176.0f, 64.0f, 64.0f }, false, true, {} },
+    { "INPUT", { 448.0f, 120.0f, 64.0f, 64.0f }, false, true, {} },
+    { "OUTPUT", { 448.0f, 232.0f, 64.0f, 64.0f }, false, true, {} },
 };
+
+// The meter's caption sits on the line of the output knob's.
+const KnobPlacement& outputKnob = knobs[4];
 
 // The level in dB at which each LED of the meter lights fully, bottom to top.
 const char* const meterMarks[] = { "-50", "-40", "-30", "-24", "-18", "-12", "-7", "-3", "0" };
@@ -155,6 +158,16 @@ void drawScale (juce::Graphics& g, const ImageFonts& fonts, const KnobPlacement&
     }
 }
 
+float smallCaptionCentreY (const KnobPlacement& knob) { return knob.bounds.getBottom() + 12.0f; }
+
+void drawSmallCaption (juce::Graphics& g, const ImageFonts& fonts, const juce::String& text, juce::Point<float> centre)
+{
+    // Tracking leaves a space after the last letter: shift right to centre the ink.
+    g.setFont (makeFont (fonts.bold, 9.5f, 0.2f));
+    g.setColour (smallCaptionColour);
+    g.drawText (text, juce::Rectangle<float> (90.0f, 12.0f).withCentre (centre.translated (1.0f, 0.0f)), juce::Justification::centred, false);
+}
+
 void drawCaption (juce::Graphics& g, const ImageFonts& fonts, const KnobPlacement& knob)
 {
     const auto centreX = knob.bounds.getCentreX();
@@ -166,15 +179,12 @@ void drawCaption (juce::Graphics& g, const ImageFonts& fonts, const KnobPlacemen
         g.setColour (captionColour);
         g.drawText (knob.caption, juce::Rectangle<float> (120.0f, 16.0f).withCentre ({ centreX + 1.5f, top + 8.0f }), juce::Justification::centred, false);
 
-        g.setColour (knob.colour);
+        g.setColour (knob.accent);
         g.fillRoundedRectangle (juce::Rectangle<float> (18.0f, 2.0f).withCentre ({ centreX, top + 22.0f }), 1.0f);
         return;
     }
 
-    const auto top = knob.bounds.getBottom() + 6.0f;
-    g.setFont (makeFont (fonts.bold, 9.5f, 0.2f));
-    g.setColour (smallCaptionColour);
-    g.drawText (knob.caption, juce::Rectangle<float> (90.0f, 12.0f).withCentre ({ centreX + 1.0f, top + 6.0f }), juce::Justification::centred, false);
+    drawSmallCaption (g, fonts, knob.caption, { centreX, smallCaptionCentreY (knob) });
 }
 
 // The meter's LEDs: nine rows of 17-pixel cells, centred in the meter's bounds.
@@ -216,9 +226,7 @@ void drawMeterWell (juce::Graphics& g, const ImageFonts& fonts)
     g.drawText ("L", juce::Rectangle<float> (leds.getX(), well.getY() - 13.0f, 17.0f, 10.0f), juce::Justification::centred, false);
     g.drawText ("R", juce::Rectangle<float> (leds.getRight() - 17.0f, well.getY() - 13.0f, 17.0f, 10.0f), juce::Justification::centred, false);
 
-    g.setFont (makeFont (fonts.bold, 9.5f, 0.2f));
-    g.setColour (smallCaptionColour);
-    g.drawText ("LEVEL", juce::Rectangle<float> (90.0f, 12.0f).withCentre ({ leds.getCentreX() + 1.0f, knobs[4].bounds.getBottom() + 12.0f }), juce::Justification::centred, false);
+    drawSmallCaption (g, fonts, "LEVEL", { leds.getCentreX(), smallCaptionCentreY (outputKnob) });
 }
 
 void drawMaker (juce::Graphics& g, const ImageFonts& fonts)
@@ -228,6 +236,8 @@ void drawMaker (juce::Graphics& g, const ImageFonts& fonts)
     g.setColour (juce::Colour (0xff56565a));
     g.drawText ("KYVDSP", line, juce::Justification::centredLeft, false);
 }
+
+juce::uint8 shiftLevel (juce::uint8 level, int offset) { return (juce::uint8) juce::jlimit (0, 255, (int) level + offset); }
 
 // A trace of grain breaks up banding in the dark gradients.
 void addGrain (juce::Image& image)
@@ -239,11 +249,9 @@ void addGrain (juce::Image& image)
     {
         for (int x = 0; x < pixels.width; ++x)
         {
+            const auto colour = pixels.getPixelColour (x, y);
             const auto offset = random.nextInt (3) - 1;
-            auto colour = pixels.getPixelColour (x, y);
-            const auto shift = [offset] (juce::uint8 v)
-            { return (juce::uint8) juce::jlimit (0, 255, (int) v + offset); };
-            pixels.setPixelColour (x, y, juce::Colour (shift (colour.getRed()), shift (colour.getGreen()), shift (colour.getBlue()), (juce::uint8) 255));
+            pixels.setPixelColour (x, y, juce::Colour (shiftLevel (colour.getRed(), offset), shiftLevel (colour.getGreen(), offset), shiftLevel (colour.getBlue(), offset), (juce::uint8) 255));
         }
     }
 }

@@ -139,8 +139,8 @@ Style makeStyle (const char* fileName, int size, juce::uint32 capCentre, juce::u
 juce::Array<Style> getStyles()
 {
     return { makeStyle ("LUMO_Knob_Black.png", 128, 0xff2c2d31, 0xff1f2023, false),
-             makeStyle ("LUMO_Knob_Orange.png", 256, 0xffee6a2f, 0xffd2501f, false),
-             makeStyle ("LUMO_Knob_Red.png", 256, 0xffcf3236, 0xffab2128, false),
+             makeStyle ("LUMO_Knob_Orange.png", 256, orangeCap, 0xffd2501f, false),
+             makeStyle ("LUMO_Knob_Red.png", 256, redCap, 0xffab2128, false),
              makeStyle ("LUMO_Knob_White.png", 128, 0xffefeeeb, 0xffd9d8d3, true) };
 }
 

@@ -13,6 +13,10 @@ namespace KnobImages
     background places its scale just outside it. */
 constexpr float skirtRadius = 0.80f;
 
+/** The cap colours of the two large knobs, which the background repeats under their captions. */
+constexpr juce::uint32 redCap = 0xffcf3236;
+constexpr juce::uint32 orangeCap = 0xffee6a2f;
+
 struct Style
 {
     juce::String fileName;
