@@ -108,8 +108,10 @@ juce::NormalisableRange<float> makeLowCutRange()
 
     return { lowCutOffValue,
              highestHz,
-             [centre, zone] (float start, float end, float n) { return lowCutFromNormalised (start, end, n, centre, zone); },
-             [centre, zone] (float start, float end, float v) { return lowCutToNormalised (start, end, v, centre, zone); },
+             [centre, zone] (float start, float end, float n)
+             { return lowCutFromNormalised (start, end, n, centre, zone); },
+             [centre, zone] (float start, float end, float v)
+             { return lowCutToNormalised (start, end, v, centre, zone); },
              snapLowCut };
 }
 
@@ -120,8 +122,10 @@ juce::NormalisableRange<float> makeHighCutRange()
 
     return { lowestHz,
              highCutOffValue,
-             [centre, zone] (float start, float end, float n) { return highCutFromNormalised (start, end, n, centre, zone); },
-             [centre, zone] (float start, float end, float v) { return highCutToNormalised (start, end, v, centre, zone); },
+             [centre, zone] (float start, float end, float n)
+             { return highCutFromNormalised (start, end, n, centre, zone); },
+             [centre, zone] (float start, float end, float v)
+             { return highCutToNormalised (start, end, v, centre, zone); },
              snapHighCut };
 }
 
