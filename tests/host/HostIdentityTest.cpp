@@ -159,3 +159,20 @@ TEST_F (HostedZRX, AcceptsMatchingMonoOrStereoLayoutsOnly)
     EXPECT_FALSE (instance().checkBusesLayoutSupported (layoutOf (Set::mono(), Set::stereo())));
     EXPECT_FALSE (instance().checkBusesLayoutSupported (layoutOf (Set::createLCR(), Set::createLCR())));
 }
+
+TEST_F (HostedZRX, HostBypassAndBypassParameterAreIndependent)
+{
+    auto* hostBypass = instance().getBypassParameter();
+    auto* bypassOn = plugin->parameterWithId ("bypassOn");
+    ASSERT_NE (hostBypass, nullptr);
+    ASSERT_NE (bypassOn, nullptr);
+
+    hostBypass->setValueNotifyingHost (1.0f);
+    EXPECT_EQ (bypassOn->getValue(), 0.0f);
+
+    hostBypass->setValueNotifyingHost (0.0f);
+    bypassOn->setValueNotifyingHost (1.0f);
+    EXPECT_EQ (hostBypass->getValue(), 0.0f);
+
+    bypassOn->setValueNotifyingHost (0.0f);
+}
