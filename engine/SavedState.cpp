@@ -78,17 +78,22 @@ std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t si
     if (juce::ByteOrder::littleEndianInt (bytes) != binaryXmlMagic)
         return {};
 
+    // A block shorter than its declared text was cut off somewhere; the parser
+    // would still accept a lone unterminated start tag from it.
     const auto declaredLength = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (declaredLength > sizeInBytes - binaryXmlHeaderBytes)
+        return {};
+
     const auto* textStart = bytes + binaryXmlHeaderBytes;
-    const auto available = std::min (sizeInBytes - binaryXmlHeaderBytes, declaredLength);
-    const auto length = (int) (std::find (textStart, textStart + available, '\0') - textStart);
+    const auto length = (int) (std::find (textStart, textStart + declaredLength, '\0') - textStart);
 
     if (length == 0 || ! juce::CharPointer_UTF8::isValidString (textStart, length))
         return {};
 
     const auto text = juce::String::fromUTF8 (textStart, length);
 
-    if (! hasBoundedMarkup (text))
+    if (! text.trimEnd().endsWithChar ('>') || ! hasBoundedMarkup (text))
         return {};
 
     return juce::parseXML (text);

@@ -26,7 +26,8 @@ inline constexpr size_t maxSlotBytes = 1024 * 1024;
 inline constexpr int maxXmlElements = 256;
 
 // Reads binary XML as written by copyXmlToBinary. Nothing for a block larger than
-// maxBytes, a document with a type declaration, comment or CDATA section (none of
+// maxBytes or shorter than the text it declares, a text that does not end its
+// markup, a document with a type declaration, comment or CDATA section (none of
 // ours has one), more than maxXmlElements elements, or no element at all.
 std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t sizeInBytes, size_t maxBytes);
 
