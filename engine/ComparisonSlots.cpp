@@ -7,6 +7,7 @@
 #include "SavedState.h"
 #include "SlotComparison.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace

@@ -4,8 +4,8 @@
 #include "ParameterLayout.h"
 #include "ParameterTrees.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace SavedState
 {

@@ -79,6 +79,7 @@ TEST_F (ComparisonSlots, SwitchRecomputesOnlyTheNewSlotsDirtyFlag)
     // B's baseline is kept: coming back with B's stored values it is still dirty.
     processor.switchToSlotB();
     EXPECT_TRUE (processor.slotDirty[1]);
+    EXPECT_FALSE (processor.slotDirty[0]) << "the switch's own moves away from A's values are not tracked";
     EXPECT_EQ (processor.trackingSuppressedUntilMs.load(), 0u);
 }
 
