@@ -11,6 +11,11 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/FilterPair.cpp
     ${ZRX_SOURCE_DIR}/engine/OutputCutoffs.cpp
     ${ZRX_SOURCE_DIR}/engine/Transformer.cpp
-    ${ZRX_SOURCE_DIR}/engine/TubeTapePass.cpp)
+    ${ZRX_SOURCE_DIR}/engine/TubeTapePass.cpp
+    ${ZRX_SOURCE_DIR}/engine/ComparisonSlots.cpp
+    ${ZRX_SOURCE_DIR}/engine/ParameterTrees.cpp
+    ${ZRX_SOURCE_DIR}/engine/ProcessorState.cpp
+    ${ZRX_SOURCE_DIR}/engine/SavedState.cpp
+    ${ZRX_SOURCE_DIR}/engine/SlotComparison.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)
