@@ -12,6 +12,11 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/OutputCutoffs.cpp
     ${ZRX_SOURCE_DIR}/engine/Transformer.cpp
     ${ZRX_SOURCE_DIR}/engine/TubeTapePass.cpp
+    ${ZRX_SOURCE_DIR}/engine/ComparisonSlots.cpp
+    ${ZRX_SOURCE_DIR}/engine/ParameterTrees.cpp
+    ${ZRX_SOURCE_DIR}/engine/ProcessorState.cpp
+    ${ZRX_SOURCE_DIR}/engine/SavedState.cpp
+    ${ZRX_SOURCE_DIR}/engine/SlotComparison.cpp
     ${ZRX_SOURCE_DIR}/engine/DriftTables.cpp
     ${ZRX_SOURCE_DIR}/engine/DriftSaturation.cpp
     ${ZRX_SOURCE_DIR}/engine/OutputFilters.cpp

@@ -4,7 +4,6 @@
 #include "BrasswickZRXAudioProcessor.h"
 
 #include "OutputCutoffs.h"
-#include "ParameterLayout.h"
 #include "Shapers.h"
 #include "SmootherRamps.h"
 #include "StereoCrosstalk.h"
@@ -16,26 +15,6 @@ namespace
 // Long enough that hosts rarely need a block split, short enough to keep the
 // working buffers small.
 constexpr int minimumMaxBlockSize = 32768;
-
-// A slot stores the parameter state without the active-slot flag and the global
-// bypass, and always names the tone order.
-void writeLiveStateAsSlotBlob (juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& out)
-{
-    auto tree = parameters.copyState();
-    tree.removeProperty ("isStateA", nullptr);
-
-    for (auto i = tree.getNumChildren(); --i >= 0;)
-        if (tree.getChild (i).hasType ("PARAM") && tree.getChild (i).getProperty ("id").toString() == ParameterIds::bypassOn)
-            tree.removeChild (i, nullptr);
-
-    if (! tree.getChildWithProperty ("id", ParameterIds::tonePost).isValid())
-        tree.appendChild (juce::ValueTree ("PARAM", { { "id", ParameterIds::tonePost }, { "value", 0.0f } }), nullptr);
-
-    out.reset();
-
-    if (const auto xml = tree.createXml())
-        juce::AudioProcessor::copyXmlToBinary (*xml, out);
-}
 
 void applyGainRamp (juce::AudioBuffer<float>& buffer, float start, float end)
 {
@@ -112,7 +91,7 @@ void BrasswickZRXAudioProcessor::fillInactiveSlotOnFirstPreparation()
         auto& inactiveSlot = isStateA ? slotStateB : slotStateA;
 
         if (inactiveSlot.isEmpty())
-            writeLiveStateAsSlotBlob (parameters, inactiveSlot);
+            storeCurrentStateInSlot (inactiveSlot);
     }
 
     stateInitialised = true;

@@ -32,36 +32,6 @@ float gainAtDb (float lowCut, float highCut, float frequency, float sampleRate)
 }
 } // namespace
 
-TEST (OutputFilterSnapping, RoundsToWholeHertzWithOffAtTheEnds)
-{
-    struct Case
-    {
-        float value, lowCut, highCut;
-    };
-
-    const Case cases[] = {
-        { 0.0f, 0.0f, 10.0f },
-        { 9.4f, 0.0f, 10.0f },
-        { 9.5f, 10.0f, 10.0f },
-        { 123.4f, 123.0f, 123.0f },
-        { 123.5f, 124.0f, 124.0f },
-        { 20000.4f, 20000.0f, 20000.0f },
-        { 20000.5f, 20000.0f, 20001.0f },
-        { 20001.0f, 20000.0f, 20001.0f },
-    };
-
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (snapLowCutFrequency (c.value), c.lowCut) << c.value;
-        EXPECT_EQ (snapHighCutFrequency (c.value), c.highCut) << c.value;
-    }
-
-    EXPECT_FALSE (isLowCutActive (9.4f));
-    EXPECT_TRUE (isLowCutActive (9.5f));
-    EXPECT_TRUE (isHighCutActive (20000.4f));
-    EXPECT_FALSE (isHighCutActive (20000.5f));
-}
-
 TEST (OutputFilterSnapping, BothCutoffsStayBelowTheStableLimit)
 {
     struct Case

@@ -18,7 +18,7 @@ void expectRealtimeSafeBlock (BrasswickZRXAudioProcessor& processor, juce::Audio
 }
 } // namespace
 
-TEST (RealtimeSafety, WatchSeesAllocationsAndLocks)
+TEST (AudioThreadSafety, WatchSeesAllocationsAndLocks)
 {
     ScopedRealtimeWatch watch;
     std::vector<float> allocated (100);
@@ -28,7 +28,7 @@ TEST (RealtimeSafety, WatchSeesAllocationsAndLocks)
     EXPECT_GT (watch.locks(), 0);
 }
 
-TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
+TEST (AudioThreadSafety, ProcessBlockNeitherAllocatesNorLocks)
 {
     BrasswickZRXAudioProcessor processor;
     prepareProcessor (processor, 44100.0, 512);
