@@ -104,3 +104,32 @@ TEST (ToneOrderChange, CompletedChangeSoundsLikeTheNewOrder)
     const auto referenceLevel = measureAmplitude (referenceBuffer, 0, 440.0, sampleRate, 24000, 24000);
     EXPECT_NEAR (changedLevel / referenceLevel, 1.0, 1.0e-3);
 }
+
+TEST (ToneOrderChange, TakesEffectAtOnceWhileTheOutputIsDry)
+{
+    // One processor changes the order while fully dry, the other starts in the new
+    // order; once the mix returns they must sound the same, with no fade between.
+    auto render = [] (bool startPost)
+    {
+        auto processor = makeColouredProcessor (20.0f);
+        setParameter (*processor, ParameterIds::tonePost, startPost ? 1.0f : 0.0f);
+        setParameter (*processor, ParameterIds::globalMix, 0.0f);
+        prepareProcessor (*processor, sampleRate, blockSize);
+
+        auto buffer = makeSine (2, 12288, 330.0, 0.4f, sampleRate);
+        processInBlocks (*processor, buffer, blockSize, [&processor] (int start)
+                         {
+                             if (start == 1024)
+                                 setParameter (*processor, ParameterIds::tonePost, 1.0f);
+
+                             if (start == 4096)
+                                 setParameter (*processor, ParameterIds::globalMix, 100.0f); });
+        return buffer;
+    };
+
+    const auto changedWhileDry = render (false);
+    const auto startedPost = render (true);
+
+    for (int i = 0; i < changedWhileDry.getNumSamples(); ++i)
+        ASSERT_EQ (changedWhileDry.getSample (0, i), startedPost.getSample (0, i)) << i;
+}
