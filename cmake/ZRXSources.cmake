@@ -4,6 +4,14 @@ set (ZRX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/..")
 set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessor.cpp
     ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
-    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp)
+    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
+    ${ZRX_SOURCE_DIR}/editor/lookandfeel/EmbeddedFonts.cpp
+    ${ZRX_SOURCE_DIR}/editor/lookandfeel/KyvLookAndFeels.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/BarButton.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/DecimalNumber.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/EphemeralOverlay.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/InteractiveSlider.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/PanelRenderer.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/StackBlur.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)
