@@ -238,8 +238,13 @@ void BarButton::paintHoverOutline (juce::Graphics& g)
     const juce::Rectangle<float> area (0.5f, 0.5f, juce::jmax (0.0f, (float) getWidth() - 1.0f), juce::jmax (0.0f, (float) getHeight() - 1.0f));
     g.setColour (juce::Colours::white.withAlpha (hoverAmount));
 
+    // Stroked on the half-pixel line, so the outline is one crisp pixel wide.
+    juce::Path outline;
+
     if (hasRoundedCorners())
-        g.strokePath (roundedShape (area, juce::jmax (0.0f, cornerSize - 0.5f)), juce::PathStrokeType (1.0f));
+        outline = roundedShape (area, juce::jmax (0.0f, cornerSize - 0.5f));
     else
-        g.drawRect (area, 1.0f);
+        outline.addRectangle (area);
+
+    g.strokePath (outline, juce::PathStrokeType (1.0f));
 }

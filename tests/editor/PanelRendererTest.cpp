@@ -1,6 +1,6 @@
 #include "editor/widgets/PanelRenderer.h"
 #include "editor/widgets/StackBlur.h"
-#include "support/WidgetTestSupport.h"
+#include "editor/support/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
