@@ -1,0 +1,161 @@
+#include "BinaryData.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct FontCase
+{
+    const char* data;
+    int size;
+    int expectedSize;
+    const char* family;
+    const char* style;
+};
+
+struct ImageCase
+{
+    const char* name;
+    const char* data;
+    int size;
+    int width;
+    int height;
+};
+
+const ImageCase knobImages[] = {
+    { "black", BinaryData::LUMO_Knob_Black_png, BinaryData::LUMO_Knob_Black_pngSize, 128, 128 },
+    { "orange", BinaryData::LUMO_Knob_Orange_png, BinaryData::LUMO_Knob_Orange_pngSize, 256, 256 },
+    { "red", BinaryData::LUMO_Knob_Red_png, BinaryData::LUMO_Knob_Red_pngSize, 256, 256 },
+    { "white", BinaryData::LUMO_Knob_White_png, BinaryData::LUMO_Knob_White_pngSize, 128, 128 },
+};
+
+const ImageCase background { "background", BinaryData::ZRX_BG_png, BinaryData::ZRX_BG_pngSize, 1504, 768 };
+
+juce::Image decode (const ImageCase& c)
+{
+    return juce::ImageFileFormat::loadFrom (c.data, (size_t) c.size);
+}
+
+// The PNG header's own record of the pixel format: bit depth and colour type.
+std::pair<int, int> pngFormatOf (const ImageCase& c)
+{
+    const auto* bytes = reinterpret_cast<const juce::uint8*> (c.data);
+    return { bytes[24], bytes[25] };
+}
+bool isNotTransparent (juce::Colour c) { return c.getAlpha() != 0; }
+bool isNotOpaque (juce::Colour c) { return c.getAlpha() != 255; }
+
+int countPixels (const juce::Image& image, juce::Rectangle<int> area, bool (*matches) (juce::Colour))
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += matches (pixels.getPixelColour (x, y)) ? 1 : 0;
+
+    return count;
+}
+
+int countPixelsInDisc (const juce::Image& image, juce::Point<int> centre, int radius, bool (*matches) (juce::Colour))
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int count = 0;
+
+    for (int y = centre.y - radius; y <= centre.y + radius; ++y)
+        for (int x = centre.x - radius; x <= centre.x + radius; ++x)
+            if (centre.getDistanceSquaredFrom ({ x, y }) <= radius * radius)
+                count += matches (pixels.getPixelColour (x, y)) ? 1 : 0;
+
+    return count;
+}
+} // namespace
+
+TEST (EmbeddedFonts, HaveTheirPublishedSizesAndLoadAsTheirFaces)
+{
+    const FontCase cases[] = {
+        { BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize, 61692, "Jost", "Black" },
+        { BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize, 335788, "Montserrat", "Bold" },
+        { BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize, 330888, "Montserrat", "Light" },
+        { BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize, 330872, "Montserrat", "Medium" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.family) + " " + c.style);
+        EXPECT_EQ (c.size, c.expectedSize);
+
+        const auto typeface = juce::Typeface::createSystemTypefaceFor (c.data, (size_t) c.size);
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), c.family);
+        EXPECT_EQ (typeface->getStyle(), c.style);
+    }
+}
+
+TEST (EmbeddedImages, AreEightBitRgbaPngsOfTheirSize)
+{
+    auto cases = juce::Array<ImageCase> (knobImages, (int) std::size (knobImages));
+    cases.add (background);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_GT (c.size, 33);
+        EXPECT_EQ (pngFormatOf (c), std::make_pair (8, 6)) << "8 bits per channel, colour with alpha";
+
+        const auto image = decode (c);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), c.width);
+        EXPECT_EQ (image.getHeight(), c.height);
+    }
+}
+
+TEST (EmbeddedImages, BackgroundIsOpaqueEverywhere)
+{
+    const auto image = decode (background);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (countPixels (image, image.getBounds(), isNotOpaque), 0);
+}
+
+TEST (EmbeddedImages, KnobsAreDiscsOnTransparentCorners)
+{
+    for (const auto& c : knobImages)
+    {
+        SCOPED_TRACE (c.name);
+        const auto image = decode (c);
+        ASSERT_TRUE (image.isValid());
+
+        // The disc never reaches into the corner squares, and its cap is solid.
+        const auto corner = c.width / 8;
+        const auto far = c.width - corner;
+
+        for (const auto& origin : { juce::Point { 0, 0 }, juce::Point { far, 0 }, juce::Point { 0, far }, juce::Point { far, far } })
+            EXPECT_EQ (countPixels (image, { origin.x, origin.y, corner, corner }, isNotTransparent), 0) << "corner at " << origin.toString();
+
+        const auto centre = juce::Point { c.width / 2, c.height / 2 };
+        const auto capRadius = c.width / 4;
+        EXPECT_EQ (countPixelsInDisc (image, centre, capRadius, isNotOpaque), 0);
+    }
+}
+
+TEST (EmbeddedResources, FileNameTableEndsWithTheFontsThenTheImages)
+{
+    const char* const expected[] = { "JostBlack.ttf",
+                                     "MontserratBold.ttf",
+                                     "MontserratLight.ttf",
+                                     "MontserratMedium.ttf",
+                                     "LUMO_Knob_Black.png",
+                                     "LUMO_Knob_Orange.png",
+                                     "LUMO_Knob_Red.png",
+                                     "LUMO_Knob_White.png",
+                                     "ZRX_BG.png" };
+    const auto count = (int) std::size (expected);
+    ASSERT_GE (BinaryData::namedResourceListSize, count);
+
+    const auto first = BinaryData::namedResourceListSize - count;
+
+    for (int i = 0; i < count; ++i)
+        EXPECT_STREQ (BinaryData::originalFilenames[first + i], expected[i]) << "entry " << first + i;
+}
