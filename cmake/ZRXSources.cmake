@@ -7,6 +7,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/EmbeddedFonts.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/KyvLookAndFeels.cpp
+    ${ZRX_SOURCE_DIR}/editor/lookandfeel/LumoLookAndFeel.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/BarButton.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/DecimalNumber.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/EphemeralOverlay.cpp
