@@ -14,7 +14,7 @@ namespace
 struct KnobSetup
 {
     double start = 0.0, end = 1.0, value = 0.5;
-    juce::String suffix;
+    juce::String suffix = {};
     bool percent = false, integer = false;
 };
 
