@@ -1,6 +1,7 @@
 #include "editor/lookandfeel/KyvLookAndFeels.h"
 #include "editor/lookandfeel/LumoLookAndFeel.h"
 #include "editor/support/WidgetTestSupport.h"
+#include "editor/widgets/EphemeralOverlay.h"
 #include "editor/widgets/InteractiveSlider.h"
 #include "support/MessageLoop.h"
 
@@ -51,6 +52,19 @@ public:
     void paint (juce::Graphics& g) override { fillEditorBackdrop (g, getLocalBounds()); }
 
     void press (const juce::KeyPress& key) { getPeer()->handleKeyPress (key); }
+
+    // A mouse event as the window system delivers it, at a position in the window;
+    // the native layer keeps the global modifier state up to date first.
+    void mouse (juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                     position,
+                                     mods,
+                                     juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation,
+                                     juce::Time::currentTimeMillis());
+    }
 
     void type (const juce::String& text)
     {
@@ -211,4 +225,59 @@ TEST (DialogTextField, OutlineShowsOnlyWithFocus)
 
     window.removeChildComponent (&field);
     field.setLookAndFeel (nullptr);
+}
+
+TEST (KnobWindow, RealDragWithShiftThenTheValueTextFadesOut)
+{
+    KnobWindow window;
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto leftShift = left.withFlags (juce::ModifierKeys::shiftModifier);
+    const juce::Point<float> centre (48.0f, 48.0f);
+
+    window.mouse (centre, {});
+    window.mouse (centre, left);
+    window.mouse (centre + juce::Point<float> (50.0f, 0.0f), left);
+    EXPECT_NEAR (window.knob->getValue(), 110.0, 0.5); // 500 px cover 100 steps
+
+    window.mouse (centre + juce::Point<float> (50.0f, 0.0f), leftShift);
+    EXPECT_NEAR (window.knob->getValue(), 110.0, 0.5) << "pressing Shift does not move the value";
+    window.mouse (centre + juce::Point<float> (130.0f, 0.0f), leftShift);
+    EXPECT_NEAR (window.knob->getValue(), 112.0, 0.5); // 80 px of 4000
+    EXPECT_FLOAT_EQ (window.knob->getValueTextAlpha(), 1.0f);
+
+    window.mouse (centre + juce::Point<float> (130.0f, 0.0f), {});
+    EXPECT_FLOAT_EQ (window.knob->getValueTextAlpha(), 1.0f);
+
+    // Held for 1.5 s, then gone half a second later.
+    const auto released = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return window.knob->getValueTextAlpha() < 1.0f; },
+                                      3000));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - released, 1500u);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return window.knob->getValueTextAlpha() <= 0.0f; },
+                                      1500));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - released, 2400u);
+}
+
+TEST (KnobWindow, OverlayFlashHidesItself)
+{
+    KnobWindow window;
+    EphemeralOverlay flash;
+    flash.setBounds (window.knob->getBounds());
+    window.addChildComponent (flash);
+
+    flash.fadeInMs = 60;
+    flash.fadeOutMs = 260;
+    flash.peakAlpha = 0.4f;
+    flash.cyclesRemaining = 2;
+    flash.setVisible (true);
+    flash.startTimer (16);
+
+    // Forty ticks of 16 ms: about two thirds of a second, whatever the clock says.
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return ! flash.isVisible(); },
+                                      3000));
+    EXPECT_FALSE (flash.isTimerRunning());
+    EXPECT_FLOAT_EQ (flash.getAlpha(), 0.0f);
 }
