@@ -141,14 +141,6 @@ void BrasswickZRXAudioProcessor::changeProgramName (int, const juce::String&)
 {
 }
 
-void BrasswickZRXAudioProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void BrasswickZRXAudioProcessor::setStateInformation (const void*, int)
-{
-}
-
 bool BrasswickZRXAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();
@@ -169,10 +161,6 @@ void BrasswickZRXAudioProcessor::handleAsyncUpdate()
 {
     if (uiUpdatePending.exchange (false))
         sendChangeMessage();
-}
-
-void BrasswickZRXAudioProcessor::parameterChanged (const juce::String&, float)
-{
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

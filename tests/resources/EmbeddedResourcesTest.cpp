@@ -44,6 +44,7 @@ std::pair<int, int> pngFormatOf (const ImageCase& c)
     const auto* bytes = reinterpret_cast<const juce::uint8*> (c.data);
     return { bytes[24], bytes[25] };
 }
+
 bool isNotTransparent (juce::Colour c) { return c.getAlpha() != 0; }
 bool isNotOpaque (juce::Colour c) { return c.getAlpha() != 255; }
 
@@ -70,6 +71,33 @@ int countPixelsInDisc (const juce::Image& image, juce::Point<int> centre, int ra
                 count += matches (pixels.getPixelColour (x, y)) ? 1 : 0;
 
     return count;
+}
+
+// The mean colour of a 5 x 5 patch on a circle around the image centre, at an angle
+// clockwise from 12 o'clock; the mean evens out the fine rings of the cap.
+juce::Colour colourAtAngle (const juce::Image& image, float radius, float degrees)
+{
+    const auto centre = juce::Point { (float) image.getWidth(), (float) image.getHeight() } * 0.5f;
+    const auto point = centre.getPointOnCircumference (radius, juce::degreesToRadians (degrees)).toInt();
+    float red = 0.0f, green = 0.0f, blue = 0.0f;
+
+    for (int dy = -2; dy <= 2; ++dy)
+    {
+        for (int dx = -2; dx <= 2; ++dx)
+        {
+            const auto colour = image.getPixelAt (point.x + dx, point.y + dy);
+            red += colour.getFloatRed();
+            green += colour.getFloatGreen();
+            blue += colour.getFloatBlue();
+        }
+    }
+
+    return juce::Colour::fromFloatRGBA (red / 25.0f, green / 25.0f, blue / 25.0f, 1.0f);
+}
+
+int largestChannelDifference (juce::Colour a, juce::Colour b)
+{
+    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
 }
 } // namespace
 
@@ -137,6 +165,26 @@ TEST (EmbeddedImages, KnobsAreDiscsOnTransparentCorners)
         const auto centre = juce::Point { c.width / 2, c.height / 2 };
         const auto capRadius = c.width / 4;
         EXPECT_EQ (countPixelsInDisc (image, centre, capRadius, isNotOpaque), 0);
+    }
+}
+
+// The editor turns the bitmaps, so apart from the pointer at 12 o'clock every
+// direction must look the same: no light that would turn with the knob.
+TEST (EmbeddedImages, KnobsPointUpAndShadeEvenlyAllAround)
+{
+    for (const auto& c : knobImages)
+    {
+        SCOPED_TRACE (c.name);
+        const auto image = decode (c);
+        ASSERT_TRUE (image.isValid());
+
+        const auto pointerRadius = (float) c.width * 0.27f;
+        const auto reference = colourAtAngle (image, pointerRadius, 180.0f);
+
+        for (const auto degrees : { 45.0f, 90.0f, 135.0f, 225.0f, 270.0f, 315.0f })
+            EXPECT_LE (largestChannelDifference (colourAtAngle (image, pointerRadius, degrees), reference), 8) << degrees << " degrees";
+
+        EXPECT_GE (largestChannelDifference (colourAtAngle (image, pointerRadius, 0.0f), reference), 100) << "no pointer at 12 o'clock";
     }
 }
 

@@ -203,7 +203,7 @@ juce::Rectangle<float> ledColumnsArea()
 void drawMeterWell (juce::Graphics& g, const ImageFonts& fonts)
 {
     const auto leds = ledColumnsArea();
-    const auto well = leds.expanded (6.0f, 7.0f);
+    const auto well = leds.expanded (7.0f, 8.0f);
 
     g.setColour (juce::Colour (0xff0c0d0f));
     g.fillRoundedRectangle (well, 8.0f);
