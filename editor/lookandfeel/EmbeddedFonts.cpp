@@ -18,30 +18,30 @@ juce::FontOptions makeFont (juce::Typeface::Ptr typeface, const juce::String& fa
 }
 } // namespace
 
-// Each holder is never freed: a typeface must outlive every font that refers to
-// it, including fonts released during the framework's own shutdown.
+// Each typeface is made on first use and released with the library's other
+// statics at unload, after the framework's own shutdown has dropped its fonts.
 juce::Typeface::Ptr getMontserratMediumTypeface()
 {
-    static auto* holder = new juce::Typeface::Ptr (sharedTypeface (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize));
-    return *holder;
+    static const juce::Typeface::Ptr typeface = sharedTypeface (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
+    return typeface;
 }
 
 juce::Typeface::Ptr getMontserratBoldTypeface()
 {
-    static auto* holder = new juce::Typeface::Ptr (sharedTypeface (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize));
-    return *holder;
+    static const juce::Typeface::Ptr typeface = sharedTypeface (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize);
+    return typeface;
 }
 
 juce::Typeface::Ptr getMontserratLightTypeface()
 {
-    static auto* holder = new juce::Typeface::Ptr (sharedTypeface (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize));
-    return *holder;
+    static const juce::Typeface::Ptr typeface = sharedTypeface (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize);
+    return typeface;
 }
 
 juce::Typeface::Ptr getJostBlackTypeface()
 {
-    static auto* holder = new juce::Typeface::Ptr (sharedTypeface (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize));
-    return *holder;
+    static const juce::Typeface::Ptr typeface = sharedTypeface (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
+    return typeface;
 }
 
 void preloadEmbeddedTypefaces()

@@ -7,17 +7,17 @@ namespace
 {
 const juce::Identifier knobTypeProperty ("knob_type");
 
-// Decoded once per process and kept until the library unloads, so every editor
-// shares the same pixels however long apart they are opened.
+// Decoded once and kept until the library unloads, so every editor shares the
+// same pixels however long apart they are opened.
 const std::map<juce::String, juce::Image>& sharedKnobImages()
 {
-    static const auto* images = new std::map<juce::String, juce::Image> {
+    static const std::map<juce::String, juce::Image> images {
         { "red", juce::ImageCache::getFromMemory (BinaryData::LUMO_Knob_Red_png, BinaryData::LUMO_Knob_Red_pngSize) },
         { "orange", juce::ImageCache::getFromMemory (BinaryData::LUMO_Knob_Orange_png, BinaryData::LUMO_Knob_Orange_pngSize) },
         { "black", juce::ImageCache::getFromMemory (BinaryData::LUMO_Knob_Black_png, BinaryData::LUMO_Knob_Black_pngSize) },
         { "white", juce::ImageCache::getFromMemory (BinaryData::LUMO_Knob_White_png, BinaryData::LUMO_Knob_White_pngSize) },
     };
-    return *images;
+    return images;
 }
 } // namespace
 

@@ -24,12 +24,20 @@ struct ShadowCacheKey
     }
 };
 
-// Shadows are blurred once per key and process; only painting on the message
-// thread touches the map.
+// Shadows are blurred once per key and kept until the library unloads; only
+// painting on the message thread touches the map.
+struct ShadowCache
+{
+    // Made first, so the framework's count of live images starts before this
+    // cache exists and is checked only after the cache has let its images go.
+    juce::Image firstImage { juce::Image::SingleChannel, 1, 1, false };
+    std::map<ShadowCacheKey, juce::Image> images;
+};
+
 std::map<ShadowCacheKey, juce::Image>& shadowCache()
 {
-    static auto* cache = new std::map<ShadowCacheKey, juce::Image>();
-    return *cache;
+    static ShadowCache cache;
+    return cache.images;
 }
 
 void blurInPlace (juce::Image& image, unsigned int radius)
