@@ -4,7 +4,7 @@
 
 namespace
 {
-juce::Typeface::Ptr sharedTypeface (const char* data, int size)
+juce::Typeface::Ptr typefaceFromData (const char* data, int size)
 {
     return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
 }
@@ -22,25 +22,25 @@ juce::FontOptions makeFont (juce::Typeface::Ptr typeface, const juce::String& fa
 // statics at unload, after the framework's own shutdown has dropped its fonts.
 juce::Typeface::Ptr getMontserratMediumTypeface()
 {
-    static const juce::Typeface::Ptr typeface = sharedTypeface (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
+    static const juce::Typeface::Ptr typeface = typefaceFromData (BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize);
     return typeface;
 }
 
 juce::Typeface::Ptr getMontserratBoldTypeface()
 {
-    static const juce::Typeface::Ptr typeface = sharedTypeface (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize);
+    static const juce::Typeface::Ptr typeface = typefaceFromData (BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize);
     return typeface;
 }
 
 juce::Typeface::Ptr getMontserratLightTypeface()
 {
-    static const juce::Typeface::Ptr typeface = sharedTypeface (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize);
+    static const juce::Typeface::Ptr typeface = typefaceFromData (BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize);
     return typeface;
 }
 
 juce::Typeface::Ptr getJostBlackTypeface()
 {
-    static const juce::Typeface::Ptr typeface = sharedTypeface (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
+    static const juce::Typeface::Ptr typeface = typefaceFromData (BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize);
     return typeface;
 }
 
