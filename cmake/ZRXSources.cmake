@@ -4,6 +4,11 @@ set (ZRX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/..")
 set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessor.cpp
     ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
-    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp)
+    ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetOrdering.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetPaths.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)

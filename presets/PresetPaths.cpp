@@ -1,0 +1,104 @@
+#include "PresetPaths.h"
+
+#include <filesystem>
+#include <set>
+
+namespace PresetPaths
+{
+namespace
+{
+constexpr int maxScanDepth = 32;
+
+std::filesystem::path canonicalPathOf (const juce::File& folder)
+{
+    const auto* utf8 = reinterpret_cast<const char8_t*> (folder.getFullPathName().toRawUTF8());
+    std::error_code error;
+    auto canonical = std::filesystem::canonical (std::filesystem::path (utf8), error);
+    return error ? std::filesystem::path() : canonical;
+}
+
+void collectPresetFiles (const juce::File& folder,
+                         bool recursive,
+                         int depth,
+                         std::set<std::filesystem::path>& visitedFolders,
+                         juce::Array<juce::File>& result)
+{
+    const auto canonical = canonicalPathOf (folder);
+
+    if (canonical.empty() || ! visitedFolders.insert (canonical).second)
+        return;
+
+    juce::Array<juce::File> subFolders;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto& file = entry.getFile();
+
+        if (entry.isDirectory())
+            subFolders.add (file);
+        else if (isPresetFileName (file.getFileName()))
+            result.add (file);
+    }
+
+    if (! recursive || depth >= maxScanDepth)
+        return;
+
+    for (const auto& subFolder : subFolders)
+        collectPresetFiles (subFolder, true, depth + 1, visitedFolders, result);
+}
+} // namespace
+
+juce::File childInside (const juce::File& folder, const juce::String& relativePath)
+{
+    if (folder == juce::File() || relativePath.isEmpty())
+        return {};
+
+    // The framework reads a path beginning with '~' as a home folder; anchoring it
+    // to the folder keeps such a name an ordinary file name.
+    const auto anchored = relativePath.startsWithChar ('~') ? "./" + relativePath : relativePath;
+    const auto child = folder.getChildFile (anchored);
+
+    return child.isAChildOf (folder) ? child : juce::File();
+}
+
+bool existsAsFile (const juce::File& file)
+{
+    return file != juce::File() && file.existsAsFile();
+}
+
+bool isPresetFileName (const juce::String& fileName)
+{
+    return juce::File::areFileNamesCaseSensitive() ? fileName.endsWith (presetExtension)
+                                                   : fileName.endsWithIgnoreCase (presetExtension);
+}
+
+juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive)
+{
+    juce::Array<juce::File> result;
+
+    if (folder != juce::File() && folder.isDirectory())
+    {
+        std::set<std::filesystem::path> visitedFolders;
+        collectPresetFiles (folder, recursive, 0, visitedFolders, result);
+    }
+
+    return result;
+}
+
+juce::File temporarySiblingFor (const juce::File& target, bool hidden)
+{
+    const auto folder = target.getParentDirectory();
+    const auto prefix = (hidden ? "." : "") + target.getFileNameWithoutExtension() + "_temp";
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto name = prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + target.getFileExtension();
+        const auto candidate = childInside (folder, name);
+
+        if (candidate != juce::File() && ! candidate.exists())
+            return candidate;
+    }
+
+    return {};
+}
+} // namespace PresetPaths
