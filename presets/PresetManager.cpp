@@ -409,8 +409,11 @@ bool PresetManager::applyPresetValues (const juce::ValueTree& tree)
         if (parameter == nullptr || ! value.has_value())
             continue;
 
-        const auto& range = parameter->getNormalisableRange();
-        parameters.getParameterAsValue (id) = (double) juce::jlimit (range.start, range.end, *value);
+        // Set on the parameter itself: the store's tree takes parameter changes on a
+        // timer, so a value equal to what the tree still holds would be lost there.
+        if (const auto normalised = parameter->convertTo0to1 (*value); parameter->getValue() != normalised)
+            parameter->setValueNotifyingHost (normalised);
+
         anyApplied = true;
     }
 
