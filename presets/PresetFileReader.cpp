@@ -1,11 +1,16 @@
 #include "PresetFileReader.h"
 
+#include "PresetPaths.h"
+
 namespace PresetFileReader
 {
 namespace
 {
 bool readBounded (const juce::File& file, juce::MemoryBlock& data)
 {
+    if (! PresetPaths::isRegularFile (file))
+        return false;
+
     juce::FileInputStream stream (file);
 
     if (! stream.openedOk())

@@ -411,7 +411,7 @@ bool PresetManager::applyPresetValues (const juce::ValueTree& tree)
 
         // Set on the parameter itself: the store's tree takes parameter changes on a
         // timer, so a value equal to what the tree still holds would be lost there.
-        if (const auto normalised = parameter->convertTo0to1 (*value); parameter->getValue() != normalised)
+        if (const auto normalised = parameter->convertTo0to1 (*value); ! juce::exactlyEqual (parameter->getValue(), normalised))
             parameter->setValueNotifyingHost (normalised);
 
         anyApplied = true;

@@ -9,11 +9,15 @@ namespace
 {
 constexpr int maxScanDepth = 32;
 
+std::filesystem::path pathOf (const juce::File& file)
+{
+    return std::filesystem::path (reinterpret_cast<const char8_t*> (file.getFullPathName().toRawUTF8()));
+}
+
 std::filesystem::path canonicalPathOf (const juce::File& folder)
 {
-    const auto* utf8 = reinterpret_cast<const char8_t*> (folder.getFullPathName().toRawUTF8());
     std::error_code error;
-    auto canonical = std::filesystem::canonical (std::filesystem::path (utf8), error);
+    auto canonical = std::filesystem::canonical (pathOf (folder), error);
     return error ? std::filesystem::path() : canonical;
 }
 
@@ -36,7 +40,7 @@ void collectPresetFiles (const juce::File& folder,
 
         if (entry.isDirectory())
             subFolders.add (file);
-        else if (isPresetFileName (file.getFileName()))
+        else if (isPresetFileName (file.getFileName()) && isRegularFile (file))
             result.add (file);
     }
 
@@ -64,6 +68,12 @@ juce::File childInside (const juce::File& folder, const juce::String& relativePa
 bool existsAsFile (const juce::File& file)
 {
     return file != juce::File() && file.existsAsFile();
+}
+
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    return file != juce::File() && std::filesystem::is_regular_file (pathOf (file), error);
 }
 
 bool isPresetFileName (const juce::String& fileName)

@@ -16,6 +16,9 @@ juce::File childInside (const juce::File& folder, const juce::String& relativePa
 
 bool existsAsFile (const juce::File& file);
 
+// A plain file, not a pipe or a device, which reading or copying could block on.
+bool isRegularFile (const juce::File& file);
+
 // Ends with the preset extension under the file system's own case rule: the ids
 // are turned back into file names with the extension exactly as written here.
 bool isPresetFileName (const juce::String& fileName);

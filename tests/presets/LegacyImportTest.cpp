@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 class LegacyImport : public ::testing::Test
@@ -73,6 +75,7 @@ TEST_F (LegacyImport, TopLevelPresetsArriveUnderTheirSanitisedNames)
     writeText (juce::File (userLegacy.getFullPathName() + "/~nobody.kyv"), "tilde");
     writeText (userLegacy.getChildFile ("a\\b.kyv"), "backslash");
     writeText (userLegacy.getChildFile ("readme.txt"), "text");
+    ASSERT_EQ (mkfifo (userLegacy.getChildFile ("Pipe.kyv").getFullPathName().toRawUTF8(), 0644), 0);
 
     makeStore();
 

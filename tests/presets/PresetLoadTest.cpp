@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 using ParamList = std::vector<std::pair<juce::String, juce::String>>;
@@ -235,6 +237,11 @@ TEST_F (PresetLoading, BinaryAndMissingFilesChangeNothing)
     store.presetsFolder.getChildFile ("User/Folder.kyv").createDirectory();
     store.loadPresetFile (store.presetsFolder.getChildFile ("User/Folder.kyv"));
     store.loadPresetFile (store.presetsFolder.getChildFile ("User/Missing.kyv"));
+
+    // Opening a pipe for reading would wait for a writer that never comes.
+    const auto pipe = store.presetsFolder.getChildFile ("User/Pipe.kyv");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+    store.loadPresetFile (pipe);
     store.loadPresetFile (juce::File());
 
     EXPECT_EQ (host.snapshot(), before);
