@@ -22,7 +22,6 @@ juce::MemoryBlock namedResource (const char* name)
 class FactoryInstallation : public ::testing::Test
 {
 protected:
-    void SetUp() override { home.createDirectory(); }
     void TearDown() override { home.deleteRecursively(); }
 
     void runFirstStoreOfAProcess()
@@ -37,7 +36,7 @@ protected:
         EXPECT_EQ (bytesOf (factory.getChildFile (name)), bytesOf (factoryPresetSource (name))) << name;
     }
 
-    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zrx-home", {}, false);
+    juce::File home = createUniqueTemporaryFolder ("zrx-home");
     juce::File presets = home.getChildFile (".config/KyvDSP/ZRX/Presets");
     juce::File factory = presets.getChildFile ("Factory");
 };

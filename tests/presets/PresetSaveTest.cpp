@@ -141,7 +141,7 @@ protected:
             GTEST_SKIP() << "switching to another user needs root";
 
         // The probe is copied where the other user can run it.
-        base.createDirectory();
+        ASSERT_NE (base, juce::File());
         ASSERT_EQ (chmod (base.getFullPathName().toRawUTF8(), 0755), 0);
         ASSERT_TRUE (presetProbeExecutable().copyFileTo (probe));
         ASSERT_EQ (chmod (probe.getFullPathName().toRawUTF8(), 0755), 0);
@@ -170,7 +170,7 @@ protected:
 
     const juce::StringArray asNobody { "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--" };
 
-    juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zrx-probe", {}, false);
+    juce::File base = createUniqueTemporaryFolder ("zrx-probe");
     juce::File probe = base.getChildFile ("zrx_preset_probe");
     juce::File home = base.getChildFile ("home");
     juce::File presets = home.getChildFile (".config/KyvDSP/ZRX/Presets");

@@ -1,12 +1,12 @@
 #include "PresetTestSupport.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 TemporaryHome::TemporaryHome()
-    : home (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zrx-home", {}, false))
+    : home (createUniqueTemporaryFolder ("zrx-home"))
     , previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
 {
-    home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 }
 
@@ -18,6 +18,17 @@ TemporaryHome::~TemporaryHome()
         setenv ("HOME", previousHome.toRawUTF8(), 1);
 
     home.deleteRecursively (false);
+}
+
+juce::File createUniqueTemporaryFolder (const juce::String& prefix)
+{
+    const auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix + "-XXXXXX").getFullPathName();
+    std::string path (pattern.toRawUTF8());
+
+    if (mkdtemp (path.data()) == nullptr)
+        return {};
+
+    return juce::File (juce::String::fromUTF8 (path.c_str()));
 }
 
 void writeText (const juce::File& file, const juce::String& text)

@@ -21,6 +21,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
 };
 
+// A new, empty folder of its own in the temporary folder (tests run in parallel).
+juce::File createUniqueTemporaryFolder (const juce::String& prefix);
+
 void writeText (const juce::File& file, const juce::String& text);
 juce::MemoryBlock bytesOf (const juce::File& file);
 
