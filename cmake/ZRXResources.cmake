@@ -23,8 +23,17 @@ set (ZRX_PRESET_RESOURCES
     "${ZRX_RESOURCE_DIR}/presets/Vox Presence.kyv"
     "${ZRX_RESOURCE_DIR}/presets/Vox Tube Saturation.kyv")
 
-set (ZRX_FONT_RESOURCES)
-set (ZRX_IMAGE_RESOURCES)
+set (ZRX_FONT_RESOURCES
+    ${ZRX_RESOURCE_DIR}/fonts/JostBlack.ttf
+    ${ZRX_RESOURCE_DIR}/fonts/MontserratBold.ttf
+    ${ZRX_RESOURCE_DIR}/fonts/MontserratLight.ttf
+    ${ZRX_RESOURCE_DIR}/fonts/MontserratMedium.ttf)
+set (ZRX_IMAGE_RESOURCES
+    ${ZRX_RESOURCE_DIR}/images/LUMO_Knob_Black.png
+    ${ZRX_RESOURCE_DIR}/images/LUMO_Knob_Orange.png
+    ${ZRX_RESOURCE_DIR}/images/LUMO_Knob_Red.png
+    ${ZRX_RESOURCE_DIR}/images/LUMO_Knob_White.png
+    ${ZRX_RESOURCE_DIR}/images/ZRX_BG.png)
 
 set (ZRX_RESOURCES ${ZRX_PRESET_RESOURCES} ${ZRX_FONT_RESOURCES} ${ZRX_IMAGE_RESOURCES})
 

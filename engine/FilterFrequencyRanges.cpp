@@ -108,8 +108,10 @@ juce::NormalisableRange<float> makeLowCutRange()
 
     return { lowCutOffValue,
              highestHz,
-             [centre, zone] (float start, float end, float n) { return lowCutFromNormalised (start, end, n, centre, zone); },
-             [centre, zone] (float start, float end, float v) { return lowCutToNormalised (start, end, v, centre, zone); },
+             [centre, zone] (float start, float end, float n)
+             { return lowCutFromNormalised (start, end, n, centre, zone); },
+             [centre, zone] (float start, float end, float v)
+             { return lowCutToNormalised (start, end, v, centre, zone); },
              snapLowCut };
 }
 
@@ -120,8 +122,10 @@ juce::NormalisableRange<float> makeHighCutRange()
 
     return { lowestHz,
              highCutOffValue,
-             [centre, zone] (float start, float end, float n) { return highCutFromNormalised (start, end, n, centre, zone); },
-             [centre, zone] (float start, float end, float v) { return highCutToNormalised (start, end, v, centre, zone); },
+             [centre, zone] (float start, float end, float n)
+             { return highCutFromNormalised (start, end, n, centre, zone); },
+             [centre, zone] (float start, float end, float v)
+             { return highCutToNormalised (start, end, v, centre, zone); },
              snapHighCut };
 }
 
@@ -146,8 +150,7 @@ float lowCutFromText (const juce::String& text)
     if (isOffText (text))
         return lowCutOffValue;
 
-    const auto f = std::round (parseNumber (text));
-    return f < lowestHz ? lowCutOffValue : std::min (f, highestHz);
+    return snapLowCut (0.0f, 0.0f, parseNumber (text));
 }
 
 float highCutFromText (const juce::String& text)
@@ -155,8 +158,7 @@ float highCutFromText (const juce::String& text)
     if (isOffText (text))
         return highCutOffValue;
 
-    const auto f = std::round (parseNumber (text));
-    return f > highestHz ? highCutOffValue : juce::jlimit (lowestHz, highestHz, f);
+    return snapHighCut (0.0f, 0.0f, parseNumber (text));
 }
 
 namespace
@@ -177,20 +179,19 @@ bool isPlainDecimal (const juce::String& s)
 {
     auto sawDigit = false;
     auto sawPoint = false;
-    auto index = 0;
+    auto isFirst = true;
 
     for (auto c : s)
     {
-        if (juce::CharacterFunctions::isDigit (c))
-            sawDigit = true;
-        else if ((c == '+' || c == '-') && index == 0)
-            ;
-        else if (c == '.' && ! sawPoint)
-            sawPoint = true;
-        else
+        const auto isLeadingSign = isFirst && (c == '+' || c == '-');
+        const auto isFirstPoint = c == '.' && ! sawPoint;
+
+        if (! (juce::CharacterFunctions::isDigit (c) || isLeadingSign || isFirstPoint))
             return false;
 
-        ++index;
+        sawDigit = sawDigit || juce::CharacterFunctions::isDigit (c);
+        sawPoint = sawPoint || c == '.';
+        isFirst = false;
     }
 
     return sawDigit;

@@ -13,7 +13,7 @@ as_root() {
 packages=(
     build-essential cmake ninja-build pkg-config ccache dpkg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth util-linux
+    xvfb xauth util-linux clang-22 libclang-rt-22-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev

@@ -7,12 +7,13 @@ HostedPlugin::HostedPlugin()
     format.findAllTypesForFile (found, ZRX_VST3_BUNDLE);
 
     if (found.isEmpty())
+    {
+        loadError = "no plug-in found in the bundle";
         return;
+    }
 
     description = *found.getFirst();
-
-    juce::String error;
-    instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
+    instance = format.createInstanceFromDescription (description, 48000.0, 512, loadError);
 }
 
 juce::AudioProcessorParameter* HostedPlugin::parameterNamed (const juce::String& name, int occurrence) const

@@ -9,6 +9,7 @@ struct HostedPlugin
 
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::String loadError;
 
     juce::AudioProcessorParameter* parameterNamed (const juce::String& name, int occurrence = 0) const;
     juce::HostedAudioProcessorParameter* parameterWithId (const juce::String& stringId) const;

@@ -39,5 +39,7 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
 
 void runMessageLoopFor (int milliseconds)
 {
-    runMessageLoopUntil ([] { return false; }, milliseconds);
+    runMessageLoopUntil ([]
+                         { return false; },
+                         milliseconds);
 }

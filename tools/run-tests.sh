@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: the sanitizer flavours, then
+# the in-process tests and the host-level tests against the built ZRX.vst3.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir="${ZRX_BUILD_DIR:-$root/build}"
+
+ZRX_BUILD_DIR="$build_dir" "$root/tools/setup.sh" --no-install
+
+# The audio path may neither allocate nor block.
+"$root/tools/run-sanitized-tests.sh" realtime zrx_realtime_tests
+
+cmake --build "$build_dir"
+(cd "$build_dir" && ctest --output-on-failure -j "$(nproc)")
