@@ -11,7 +11,8 @@ constexpr int maxScanDepth = 32;
 
 std::filesystem::path pathOf (const juce::File& file)
 {
-    return std::filesystem::path (reinterpret_cast<const char8_t*> (file.getFullPathName().toRawUTF8()));
+    const auto utf8 = file.getFullPathName().toStdString();
+    return std::filesystem::path (std::u8string (utf8.begin(), utf8.end()));
 }
 
 std::filesystem::path canonicalPathOf (const juce::File& folder)
