@@ -5,6 +5,11 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessor.cpp
     ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
     ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
+    ${ZRX_SOURCE_DIR}/engine/ComparisonSlots.cpp
+    ${ZRX_SOURCE_DIR}/engine/ParameterTrees.cpp
+    ${ZRX_SOURCE_DIR}/engine/ProcessorState.cpp
+    ${ZRX_SOURCE_DIR}/engine/SavedState.cpp
+    ${ZRX_SOURCE_DIR}/engine/SlotComparison.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp

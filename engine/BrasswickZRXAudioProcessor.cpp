@@ -67,8 +67,8 @@ void BrasswickZRXAudioProcessor::loadDefaultPreset()
     if (const auto file = presetManager->resolvePresetFile (defaultPresetId); file.existsAsFile())
         presetManager->loadPresetFile (file);
 
-    const juce::ScopedLock lock (presetNameLock);
-    slotPresetName.fill (defaultPresetId);
+    setSlotPresetName (0, defaultPresetId);
+    setSlotPresetName (1, defaultPresetId);
 }
 
 void BrasswickZRXAudioProcessor::cacheParameterPointers()
@@ -156,14 +156,6 @@ void BrasswickZRXAudioProcessor::changeProgramName (int, const juce::String&)
 {
 }
 
-void BrasswickZRXAudioProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void BrasswickZRXAudioProcessor::setStateInformation (const void*, int)
-{
-}
-
 bool BrasswickZRXAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();
@@ -184,10 +176,6 @@ void BrasswickZRXAudioProcessor::handleAsyncUpdate()
 {
     if (uiUpdatePending.exchange (false))
         sendChangeMessage();
-}
-
-void BrasswickZRXAudioProcessor::parameterChanged (const juce::String&, float)
-{
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 class BrasswickZRXAudioProcessor : public juce::AudioProcessor
     , public juce::ChangeBroadcaster
@@ -58,6 +59,37 @@ public:
     // Asks for one change message to the editor; callable from any thread.
     void requestUIUpdate();
 
+    // Comparison slots: slot 0 is A, slot 1 is B, and every slot index is clamped
+    // to that. No slot operation throws; failures leave the slots and the live
+    // parameters as they were.
+    int getActiveSlot() const noexcept;
+    juce::String getSlotPresetName (int slot);
+    void setSlotPresetName (int slot, const juce::String& name);
+    void switchToSlotA();
+    void switchToSlotB();
+    bool copySlot (int from, int to);
+    bool resetSlotToDefaults (int slot);
+    bool getSlotState (int slot, juce::MemoryBlock& out);
+    bool setSlotState (int slot, const juce::MemoryBlock& blob);
+    void setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool hasBaseline, const std::vector<float>& baseline);
+    void getSlotBaseline (int slot, std::vector<float>& out) const;
+    bool isValidStateBlob (const juce::MemoryBlock& blob) const;
+    void storeCurrentStateInSlot (juce::MemoryBlock& out);
+    bool applyStateBlob (const juce::MemoryBlock& blob);
+
+    // Dirty tracking: a slot is dirty when a tracked value reads differently from
+    // the slot's baseline.
+    void updateSlotDirtyState (int slot);
+    void captureSlotBaseline (int slot);
+    void ensureSlotBaseline (int slot);
+    void suppressParameterTracking();
+    void clearParameterTrackingSuppression();
+    bool isParameterTrackingSuppressed() const;
+
+    // A slot's baseline as the saved state writes and reads it.
+    juce::String formatBaselineList (int slot) const;
+    void parseBaselineList (int slot, const juce::String& text);
+
     juce::AudioProcessorValueTreeState parameters;
     std::array<std::atomic<float>*, numRawParams> rawParamValues {};
 
@@ -97,7 +129,15 @@ private:
     void cacheParameterPointers();
     void listenToTrackedParameters();
 
+    void switchToSlot (int slot);
+    bool refreshDirtyFlag (int slot, bool skipInsideTrackingWindow);
+    bool applyParameterTree (juce::ValueTree tree);
+    void restoreSlotBlobs (const juce::XmlElement& state);
+    void restoreSlotInfo (const juce::XmlElement& ui);
+    void applySavedGlobalBypass (bool on);
+
     std::atomic<bool> uiUpdatePending { false };
+    std::atomic<juce::uint32> trackedChangeCount { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrasswickZRXAudioProcessor)
 };

@@ -11,5 +11,8 @@ ZRX_BUILD_DIR="$build_dir" "$root/tools/setup.sh" --no-install
 # The audio path may neither allocate nor block.
 "$root/tools/run-sanitized-tests.sh" realtime zrx_realtime_tests
 
+# Host automation against slot switches and state saves: no data race.
+"$root/tools/run-sanitized-tests.sh" thread zrx_tests 'SlotConcurrency.*'
+
 cmake --build "$build_dir"
 (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)")

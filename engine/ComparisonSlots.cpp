@@ -1,0 +1,455 @@
+// The processor's A/B comparison slots and their dirty tracking.
+
+#include "BrasswickZRXAudioProcessor.h"
+
+#include "ParameterLayout.h"
+#include "ParameterTrees.h"
+#include "SavedState.h"
+#include "SlotComparison.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr juce::uint32 trackingWindowMs = 200;
+constexpr int maxDirtyRefreshAttempts = 16;
+constexpr const char* defaultPresetName = "Factory/Default";
+
+int clampSlot (int slot) noexcept
+{
+    return juce::jlimit (0, 1, slot);
+}
+
+juce::MemoryBlock& blobOf (BrasswickZRXAudioProcessor& processor, int slot) noexcept
+{
+    return slot == 0 ? processor.slotStateA : processor.slotStateB;
+}
+
+bool hasFiniteValue (const juce::ValueTree& param)
+{
+    return std::isfinite ((float) param.getProperty (ParameterTrees::valueProperty));
+}
+
+// A loaded tree may lack a parameter or hold a value that is no number; such
+// parameters keep their live value, and the tree says so too, so that the state
+// stored from it later holds a value for every parameter.
+void keepCurrentWhereUnusable (const juce::ValueTree& current, juce::ValueTree& loaded)
+{
+    for (const auto& currentParam : current)
+    {
+        if (! currentParam.hasType (ParameterTrees::paramType))
+            continue;
+
+        const auto id = currentParam.getProperty (ParameterTrees::idProperty).toString();
+        auto found = false;
+        auto allFinite = true;
+
+        for (const auto& loadedParam : loaded)
+        {
+            if (loadedParam.hasType (ParameterTrees::paramType) && loadedParam.getProperty (ParameterTrees::idProperty).toString() == id)
+            {
+                found = true;
+                allFinite = allFinite && hasFiniteValue (loadedParam);
+            }
+        }
+
+        if (! found || ! allFinite)
+            ParameterTrees::carryOverParam (current, loaded, id);
+    }
+}
+} // namespace
+
+int BrasswickZRXAudioProcessor::getActiveSlot() const noexcept
+{
+    return isStateA.load (std::memory_order_relaxed) ? 0 : 1;
+}
+
+juce::String BrasswickZRXAudioProcessor::getSlotPresetName (int slot)
+{
+    const juce::ScopedLock lock (presetNameLock);
+    return slotPresetName[(size_t) clampSlot (slot)];
+}
+
+void BrasswickZRXAudioProcessor::setSlotPresetName (int slot, const juce::String& name)
+{
+    const juce::ScopedLock lock (presetNameLock);
+    slotPresetName[(size_t) clampSlot (slot)] = name;
+}
+
+void BrasswickZRXAudioProcessor::switchToSlotA()
+{
+    switchToSlot (0);
+}
+
+void BrasswickZRXAudioProcessor::switchToSlotB()
+{
+    switchToSlot (1);
+}
+
+void BrasswickZRXAudioProcessor::switchToSlot (int target)
+{
+    const auto leaving = getActiveSlot();
+
+    if (leaving == target)
+        return;
+
+    try
+    {
+        suppressParameterTracking();
+
+        {
+            const juce::SpinLock::ScopedLockType lock (slotStateLock);
+            storeCurrentStateInSlot (blobOf (*this, leaving));
+        }
+
+        juce::MemoryBlock incoming;
+
+        {
+            const juce::SpinLock::ScopedLockType lock (slotStateLock);
+            incoming = blobOf (*this, target);
+        }
+
+        // An empty or unreadable slot applies nothing: the live values become its state.
+        applyParameterTree (SavedState::readSlotTree (incoming));
+
+        isStateA = target == 0;
+        ensureSlotBaseline (target);
+    }
+    catch (...)
+    {
+    }
+
+    // The window closes before the recompute, so that a host move during the
+    // switch's last steps is not lost.
+    clearParameterTrackingSuppression();
+    updateSlotDirtyState (target);
+    requestUIUpdate();
+}
+
+bool BrasswickZRXAudioProcessor::copySlot (int from, int to)
+{
+    from = clampSlot (from);
+    to = clampSlot (to);
+
+    if (from == to)
+        return true;
+
+    try
+    {
+        juce::MemoryBlock blob;
+
+        if (! getSlotState (from, blob))
+            return false;
+
+        std::vector<float> baseline;
+        getSlotBaseline (from, baseline);
+
+        if (! setSlotState (to, blob))
+            return false;
+
+        setSlotInfo (to, getSlotPresetName (from), slotDirty[(size_t) from], slotHasBaseline[(size_t) from], baseline);
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool BrasswickZRXAudioProcessor::resetSlotToDefaults (int slot)
+{
+    slot = clampSlot (slot);
+
+    try
+    {
+        auto tree = parameters.copyState();
+        ParameterTrees::resetTreeToDefaults (tree, parameters);
+        ParameterTrees::stripSlotExclusions (tree);
+
+        juce::MemoryBlock blob;
+
+        if (! ParameterTrees::treeToBinary (tree, blob) || ! setSlotState (slot, blob))
+            return false;
+
+        if (slot == getActiveSlot())
+            captureSlotBaseline (slot);
+        else
+            slotHasBaseline[(size_t) slot] = false;
+
+        setSlotPresetName (slot, defaultPresetName);
+        slotDirty[(size_t) slot] = false;
+        requestUIUpdate();
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool BrasswickZRXAudioProcessor::getSlotState (int slot, juce::MemoryBlock& out)
+{
+    slot = clampSlot (slot);
+
+    try
+    {
+        if (slot == getActiveSlot())
+        {
+            storeCurrentStateInSlot (out);
+        }
+        else
+        {
+            const juce::SpinLock::ScopedLockType lock (slotStateLock);
+            out = blobOf (*this, slot);
+        }
+
+        return isValidStateBlob (out);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool BrasswickZRXAudioProcessor::setSlotState (int slot, const juce::MemoryBlock& blob)
+{
+    slot = clampSlot (slot);
+
+    try
+    {
+        if (! isValidStateBlob (blob))
+            return false;
+
+        auto tree = SavedState::readSlotTree (blob);
+        ParameterTrees::stripSlotExclusions (tree);
+
+        juce::MemoryBlock stripped;
+
+        if (! ParameterTrees::treeToBinary (tree, stripped))
+            return false;
+
+        {
+            const juce::SpinLock::ScopedLockType lock (slotStateLock);
+            blobOf (*this, slot) = stripped;
+        }
+
+        return slot != getActiveSlot() || applyStateBlob (stripped);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+void BrasswickZRXAudioProcessor::setSlotInfo (int slot,
+                                              const juce::String& presetName,
+                                              bool dirty,
+                                              bool hasBaseline,
+                                              const std::vector<float>& baseline)
+{
+    const auto index = (size_t) clampSlot (slot);
+
+    try
+    {
+        const auto name = presetName.trim();
+        setSlotPresetName ((int) index, name.isEmpty() ? juce::String (defaultPresetName) : name);
+    }
+    catch (...)
+    {
+    }
+
+    slotDirty[index] = dirty;
+    slotHasBaseline[index] = hasBaseline;
+
+    for (size_t i = 0; i < (size_t) numTrackedParams; ++i)
+    {
+        const auto value = i < baseline.size() ? baseline[i] : 0.0f;
+        slotBaseline[index][i] = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
+    }
+
+    requestUIUpdate();
+}
+
+void BrasswickZRXAudioProcessor::getSlotBaseline (int slot, std::vector<float>& out) const
+{
+    const auto index = (size_t) clampSlot (slot);
+
+    try
+    {
+        out.resize ((size_t) numTrackedParams);
+    }
+    catch (...)
+    {
+        out.clear();
+    }
+
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = slotBaseline[index][i];
+}
+
+bool BrasswickZRXAudioProcessor::isValidStateBlob (const juce::MemoryBlock& blob) const
+{
+    try
+    {
+        const auto tree = SavedState::readSlotTree (blob);
+        return tree.isValid() && tree.getType() == parameters.state.getType();
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+void BrasswickZRXAudioProcessor::storeCurrentStateInSlot (juce::MemoryBlock& out)
+{
+    try
+    {
+        auto tree = parameters.copyState();
+        ParameterTrees::stripSlotExclusions (tree);
+
+        juce::MemoryBlock written;
+        ParameterTrees::treeToBinary (tree, written);
+        out.swapWith (written);
+    }
+    catch (...)
+    {
+    }
+}
+
+bool BrasswickZRXAudioProcessor::applyStateBlob (const juce::MemoryBlock& blob)
+{
+    try
+    {
+        return applyParameterTree (SavedState::readSlotTree (blob));
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+// Only trees of the parameter store's own type are applied: a foreign root would
+// otherwise become the live tree's type and travel into every later state.
+bool BrasswickZRXAudioProcessor::applyParameterTree (juce::ValueTree tree)
+{
+    if (! tree.isValid() || tree.getType() != parameters.state.getType())
+        return false;
+
+    SavedState::migrateFilterOffSentinels (tree);
+    ParameterTrees::stripSlotExclusions (tree);
+
+    const auto current = parameters.copyState();
+    keepCurrentWhereUnusable (current, tree);
+    ParameterTrees::carryOverParam (current, tree, ParameterIds::bypassOn);
+
+    parameters.replaceState (tree);
+    requestUIUpdate();
+    return true;
+}
+
+//==============================================================================
+void BrasswickZRXAudioProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    if (std::find (trackedParamIds.begin(), trackedParamIds.end(), parameterID) == trackedParamIds.end())
+        return;
+
+    trackedChangeCount.fetch_add (1);
+
+    for (auto attempt = 0; attempt < maxDirtyRefreshAttempts && ! isParameterTrackingSuppressed(); ++attempt)
+        if (refreshDirtyFlag (getActiveSlot(), true))
+            return;
+}
+
+void BrasswickZRXAudioProcessor::updateSlotDirtyState (int slot)
+{
+    for (auto attempt = 0; attempt < maxDirtyRefreshAttempts; ++attempt)
+        if (refreshDirtyFlag (clampSlot (slot), false))
+            return;
+}
+
+// Runs on whichever thread moved a parameter, the audio thread under automation
+// included, so it compares texts on the stack and never allocates. Host automation
+// and the message thread may refresh at once: a refresh that saw a tracked
+// parameter move while it compared reports false, and its caller compares again,
+// so the last refresh always sees the last move.
+bool BrasswickZRXAudioProcessor::refreshDirtyFlag (int slot, bool skipInsideTrackingWindow)
+{
+    const auto changesBefore = trackedChangeCount.load();
+    const auto index = (size_t) slot;
+
+    if (! slotHasBaseline[index])
+    {
+        slotDirty[index] = false;
+        return true;
+    }
+
+    auto dirty = false;
+
+    for (size_t i = 0; i < trackedParams.size() && ! dirty; ++i)
+    {
+        const auto* parameter = trackedParams[i];
+
+        if (parameter == nullptr)
+            continue;
+
+        const auto rule = SlotComparison::ruleFor (trackedParamIds[i]);
+        const auto live = SlotComparison::snapNormalisedForCompare (*parameter, rule, parameter->getValue());
+        const auto base = SlotComparison::snapNormalisedForCompare (*parameter, rule, slotBaseline[index][i]);
+        dirty = ! SlotComparison::sameComparedValue (*parameter, rule, live, base);
+    }
+
+    // A switch or state load that began meanwhile may have changed the active
+    // slot; it recomputes the flag itself when it is done.
+    if (skipInsideTrackingWindow && isParameterTrackingSuppressed())
+        return true;
+
+    if (slotDirty[index].exchange (dirty) != dirty)
+        requestUIUpdate();
+
+    return trackedChangeCount.load() == changesBefore;
+}
+
+void BrasswickZRXAudioProcessor::captureSlotBaseline (int slot)
+{
+    const auto index = (size_t) clampSlot (slot);
+
+    suppressParameterTracking();
+
+    for (size_t i = 0; i < trackedParams.size(); ++i)
+        slotBaseline[index][i] = trackedParams[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParams[i]->getValue()) : 0.0f;
+
+    slotHasBaseline[index] = true;
+    slotDirty[index] = false;
+
+    clearParameterTrackingSuppression();
+
+    // A host move between reading the values and closing the window still counts.
+    updateSlotDirtyState (slot);
+}
+
+void BrasswickZRXAudioProcessor::ensureSlotBaseline (int slot)
+{
+    if (! slotHasBaseline[(size_t) clampSlot (slot)])
+        captureSlotBaseline (slot);
+}
+
+void BrasswickZRXAudioProcessor::suppressParameterTracking()
+{
+    const auto until = juce::Time::getMillisecondCounter() + trackingWindowMs;
+    auto current = trackingSuppressedUntilMs.load();
+
+    while (current < until && ! trackingSuppressedUntilMs.compare_exchange_weak (current, until))
+    {
+    }
+}
+
+void BrasswickZRXAudioProcessor::clearParameterTrackingSuppression()
+{
+    trackingSuppressedUntilMs = 0;
+}
+
+bool BrasswickZRXAudioProcessor::isParameterTrackingSuppressed() const
+{
+    return juce::Time::getMillisecondCounter() < trackingSuppressedUntilMs.load();
+}

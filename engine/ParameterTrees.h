@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Helpers for parameter trees: the parameter store's state, the content of each
+// comparison slot and the root of every preset file. A parameter is a "PARAM"
+// child with the properties "id" and "value".
+namespace ParameterTrees
+{
+inline constexpr const char* paramType = "PARAM";
+inline constexpr const char* idProperty = "id";
+inline constexpr const char* valueProperty = "value";
+inline constexpr const char* isStateAProperty = "isStateA";
+
+// Brings a tree to the form a slot stores: no "isStateA" property, no bypass (it
+// is global, never part of a slot) and always a "tonePost" entry.
+void stripSlotExclusions (juce::ValueTree& tree);
+
+// Removes every direct PARAM child whose id equals the given one.
+void removeParamWithId (juce::ValueTree& tree, const juce::String& id);
+
+// True when the node or any node below it is a PARAM with the given id.
+bool containsParamWithId (const juce::ValueTree& tree, const juce::String& id);
+
+// Appends a PARAM with the id and value when the tree has none with that id.
+void addParamIfMissing (juce::ValueTree& tree, const juce::String& id, float value);
+
+// Replaces the loaded tree's entries for the id by a copy of the current tree's
+// first one; false (the loaded tree then has none) when the current has none.
+bool carryOverParam (const juce::ValueTree& current, juce::ValueTree& loaded, const juce::String& id);
+
+// Sets every PARAM that names a parameter of the store to that parameter's default.
+void resetTreeToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
+
+// Writes the tree as binary XML; false, with out emptied, when it cannot.
+bool treeToBinary (const juce::ValueTree& tree, juce::MemoryBlock& out);
+} // namespace ParameterTrees

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+// The saved-state format and its guards. Everything read here comes from a host
+// project, a slot or the clipboard and is treated as hostile: sizes, element
+// counts and encodings are bounded before the framework's readers see them.
+namespace SavedState
+{
+inline constexpr int numBaselineValues = 11;
+using BaselineValues = std::array<float, numBaselineValues>;
+
+inline constexpr const char* rootTag = "ZRXStateV3_RESET";
+inline constexpr const char* slotATag = "STATE_A";
+inline constexpr const char* slotBTag = "STATE_B";
+inline constexpr const char* uiTag = "UI";
+inline constexpr const char* pluginVersion = "1.3.2";
+
+inline constexpr size_t maxStateBytes = 4 * 1024 * 1024;
+inline constexpr size_t maxSlotBytes = 1024 * 1024;
+
+// Our documents hold a handful of elements; the framework's parser and the trees
+// made from it recurse once per level, so the element count also bounds the stack.
+inline constexpr int maxXmlElements = 256;
+
+// Reads binary XML as written by copyXmlToBinary. Nothing for a block larger than
+// maxBytes or shorter than the text it declares, a text that does not end its
+// markup, a document with a type declaration, comment or CDATA section (none of
+// ours has one), more than maxXmlElements elements, or no element at all.
+std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t sizeInBytes, size_t maxBytes);
+
+// The value tree of an untrusted element; an invalid tree when any element has a
+// "base64:" attribute (the framework would decode it unchecked) or holds text.
+juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml);
+
+// The parameter tree inside a slot blob, read with the guards above; invalid when
+// the blob cannot be read.
+juce::ValueTree readSlotTree (const juce::MemoryBlock& blob);
+
+// Decodes the framework's base64 text ("count.characters") into out. The count
+// must be plain digits, no more than the characters can carry and no more than
+// maxBytes; out changes only on success.
+bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out, size_t maxBytes);
+
+// Attribute readers of the state document.
+bool readLeadingBool (const juce::XmlElement& element, const char* name, bool valueWhenAbsent);
+bool readLeadingIntegerIsNonZero (const juce::XmlElement& element, const char* name, bool valueWhenAbsent);
+
+juce::String formatBaselineList (const BaselineValues& values);
+BaselineValues parseBaselineList (const juce::String& text);
+
+// Rewrites a stored slot blob in the current form (migrated, slot exclusions
+// stripped); a blob that cannot be read stays as it is.
+void normaliseSlotState (juce::MemoryBlock& blob);
+
+// Brings a parameter tree without the "off" encoding marker to it: a low cut at
+// 10 Hz and a high cut at 20000 Hz meant "off" in the earlier encoding.
+void migrateFilterOffSentinels (juce::ValueTree& tree);
+void migrateParamElement (juce::ValueTree& node);
+} // namespace SavedState

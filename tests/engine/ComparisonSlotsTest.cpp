@@ -1,0 +1,236 @@
+#include "ProcessorTestHelpers.h"
+#include "../support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace ParameterIds;
+
+class ComparisonSlots : public ::testing::Test
+{
+protected:
+    BrasswickZRXAudioProcessor processor;
+
+    juce::MemoryBlock storedBlob (int slot)
+    {
+        const juce::SpinLock::ScopedLockType lock (processor.slotStateLock);
+        return slot == 0 ? processor.slotStateA : processor.slotStateB;
+    }
+
+    std::vector<float> baseline (int slot)
+    {
+        std::vector<float> values;
+        processor.getSlotBaseline (slot, values);
+        return values;
+    }
+};
+
+struct ChangeCounter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
+} // namespace
+
+TEST_F (ComparisonSlots, SwitchingStoresAndRestoresEachSlotAndKeepsTheLiveBypass)
+{
+    setRaw (processor, inputGain, 3.0f);
+    setRaw (processor, toneTilt, 70.0f);
+    setRaw (processor, bypassOn, 1.0f);
+
+    // Slot B has never been stored: the live values stay and become its state.
+    processor.switchToSlotB();
+    EXPECT_FALSE (processor.isStateA);
+    EXPECT_FLOAT_EQ (raw (processor, inputGain), 3.0f);
+    EXPECT_TRUE (processor.slotHasBaseline[1]);
+    EXPECT_FALSE (processor.slotDirty[1]);
+
+    setRaw (processor, inputGain, -5.0f);
+    setRaw (processor, clipMode, 2.0f);
+    setRaw (processor, bypassOn, 0.0f);
+
+    processor.switchToSlotA();
+    EXPECT_TRUE (processor.isStateA);
+    EXPECT_FLOAT_EQ (raw (processor, inputGain), 3.0f);
+    EXPECT_FLOAT_EQ (raw (processor, toneTilt), 70.0f);
+    EXPECT_FLOAT_EQ (raw (processor, clipMode), 1.0f);
+    EXPECT_FLOAT_EQ (raw (processor, bypassOn), 0.0f) << "the bypass is global, never part of a slot";
+    EXPECT_TRUE (processor.slotHasBaseline[0]) << "a slot without a baseline captures one when switched to";
+
+    setRaw (processor, bypassOn, 1.0f);
+    processor.switchToSlotB();
+    EXPECT_FLOAT_EQ (raw (processor, inputGain), -5.0f);
+    EXPECT_FLOAT_EQ (raw (processor, clipMode), 2.0f);
+    EXPECT_FLOAT_EQ (raw (processor, bypassOn), 1.0f);
+}
+
+TEST_F (ComparisonSlots, SwitchRecomputesOnlyTheNewSlotsDirtyFlag)
+{
+    processor.captureSlotBaseline (0);
+    processor.switchToSlotB();
+    setRaw (processor, tubeMix, 40.0f);
+    EXPECT_TRUE (processor.slotDirty[1]);
+
+    processor.switchToSlotA();
+    EXPECT_FALSE (processor.slotDirty[0]) << "A's values match its baseline";
+    EXPECT_TRUE (processor.slotDirty[1]) << "the slot left keeps its flag";
+
+    // B's baseline is kept: coming back with B's stored values it is still dirty.
+    processor.switchToSlotB();
+    EXPECT_TRUE (processor.slotDirty[1]);
+    EXPECT_FALSE (processor.slotDirty[0]) << "the switch's own moves away from A's values are not tracked";
+    EXPECT_EQ (processor.trackingSuppressedUntilMs.load(), 0u);
+}
+
+TEST_F (ComparisonSlots, SwitchingToTheActiveSlotDoesNothing)
+{
+    ChangeCounter counter;
+    processor.addChangeListener (&counter);
+    setRaw (processor, inputGain, 2.0f);
+
+    processor.switchToSlotA();
+
+    runMessageLoopFor (50);
+    EXPECT_EQ (counter.count, 0);
+    EXPECT_TRUE (storedBlob (0).isEmpty());
+    EXPECT_FALSE (processor.slotHasBaseline[0]);
+    processor.removeChangeListener (&counter);
+}
+
+TEST_F (ComparisonSlots, StoredBlobsLeaveOutTheBypassAndAlwaysCarryTonePost)
+{
+    auto tree = processor.parameters.copyState();
+    tree.setProperty ("isStateA", 1, nullptr);
+    tree.removeChild (paramIn (tree, tonePost), nullptr);
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*tree.createXml(), blob);
+
+    ASSERT_TRUE (processor.setSlotState (1, blob));
+    processor.switchToSlotB();
+    juce::MemoryBlock live;
+    ASSERT_TRUE (processor.getSlotState (1, live));
+
+    for (const auto& stored : { storedBlob (1), storedBlob (0), live })
+    {
+        const auto storedTree = treeOf (stored);
+        EXPECT_FALSE (storedTree.hasProperty ("isStateA"));
+        EXPECT_FALSE (paramIn (storedTree, bypassOn).isValid());
+        EXPECT_TRUE (paramIn (storedTree, tonePost).isValid());
+    }
+}
+
+TEST_F (ComparisonSlots, CopyTakesStateNameFlagsAndBaseline)
+{
+    setRaw (processor, tapeMix, 33.0f);
+    processor.setSlotInfo (0, "User/Warm", true, true, { 0.1f, 0.2f, 0.3f });
+
+    EXPECT_TRUE (processor.copySlot (-3, 9)) << "indexes clamp to A and B";
+
+    EXPECT_FLOAT_EQ ((float) paramIn (treeOf (storedBlob (1)), tapeMix)["value"], 33.0f);
+    EXPECT_EQ (processor.getSlotPresetName (1), "User/Warm");
+    EXPECT_TRUE (processor.slotDirty[1]);
+    EXPECT_TRUE (processor.slotHasBaseline[1]);
+    EXPECT_EQ (baseline (1), baseline (0));
+
+    const auto before = storedBlob (1);
+    EXPECT_TRUE (processor.copySlot (1, 1));
+    EXPECT_EQ (storedBlob (1), before);
+}
+
+TEST_F (ComparisonSlots, CopyIntoTheActiveSlotMovesTheLiveParameters)
+{
+    setRaw (processor, outputGain, -6.0f);
+    processor.switchToSlotB();
+    setRaw (processor, outputGain, 4.0f);
+    setRaw (processor, bypassOn, 1.0f);
+
+    ASSERT_TRUE (processor.copySlot (0, 1));
+
+    EXPECT_FLOAT_EQ (raw (processor, outputGain), -6.0f);
+    EXPECT_FLOAT_EQ (raw (processor, bypassOn), 1.0f);
+}
+
+TEST_F (ComparisonSlots, ResetOfTheInactiveSlotLeavesTheLiveParametersAlone)
+{
+    setRaw (processor, globalMix, 40.0f);
+    processor.setSlotInfo (1, "User/Loud", true, true, { 0.5f });
+
+    ASSERT_TRUE (processor.resetSlotToDefaults (1));
+
+    EXPECT_FLOAT_EQ (raw (processor, globalMix), 40.0f);
+    EXPECT_EQ (processor.getSlotPresetName (1), "Factory/Default");
+    EXPECT_FALSE (processor.slotDirty[1]);
+    EXPECT_FALSE (processor.slotHasBaseline[1]);
+
+    processor.switchToSlotB();
+    EXPECT_FLOAT_EQ (raw (processor, globalMix), 100.0f);
+    EXPECT_TRUE (processor.slotHasBaseline[1]);
+    EXPECT_FLOAT_EQ (baseline (1)[7], 1.0f) << "globalMix's default, captured on the switch";
+}
+
+TEST_F (ComparisonSlots, ResetOfTheActiveSlotLoadsDefaultsAndLeavesItClean)
+{
+    setRaw (processor, toneTilt, 80.0f);
+    setRaw (processor, outLowCutFreq, 120.0f);
+    setRaw (processor, bypassOn, 1.0f);
+    processor.setSlotInfo (0, "User/Bright", true, true, {});
+
+    ASSERT_TRUE (processor.resetSlotToDefaults (0));
+
+    EXPECT_FLOAT_EQ (raw (processor, toneTilt), 50.0f);
+    EXPECT_FLOAT_EQ (raw (processor, outLowCutFreq), 0.0f);
+    EXPECT_FLOAT_EQ (raw (processor, bypassOn), 1.0f);
+    EXPECT_TRUE (processor.slotHasBaseline[0]);
+    EXPECT_FALSE (processor.slotDirty[0]);
+    EXPECT_FLOAT_EQ (baseline (0)[1], 0.5f);
+}
+
+TEST_F (ComparisonSlots, SetSlotStateRefusesWhatIsNotAParameterTree)
+{
+    setRaw (processor, inputGain, 1.0f);
+    const auto before = rawValues (processor);
+
+    const juce::MemoryBlock refused[] = {
+        {},
+        binaryXml ("<ZRXStateV3_RESET isStateA=\"1\"/>"),
+        binaryXml ("<ZRXParamsV3_RESET><PARAM id=\"inputGain\" base64:value=\"-1.AAAA\"/></ZRXParamsV3_RESET>"),
+        juce::MemoryBlock ("VC2!\x05\0\0\0<a", 10),
+    };
+
+    for (const auto& blob : refused)
+    {
+        EXPECT_FALSE (processor.setSlotState (0, blob));
+        EXPECT_FALSE (processor.setSlotState (1, blob));
+    }
+
+    EXPECT_EQ (rawValues (processor), before);
+    EXPECT_TRUE (storedBlob (0).isEmpty());
+    EXPECT_TRUE (storedBlob (1).isEmpty());
+}
+
+TEST_F (ComparisonSlots, SetSlotInfoFallsBackAndClampsTheBaseline)
+{
+    processor.setSlotInfo (1, "   ", false, true, { 1.7f, -0.5f, std::nanf (""), 0.25f });
+
+    EXPECT_EQ (processor.getSlotPresetName (1), "Factory/Default");
+    const auto values = baseline (1);
+    ASSERT_EQ (values.size(), 11u);
+    EXPECT_EQ (values[0], 1.0f);
+    EXPECT_EQ (values[1], 0.0f);
+    EXPECT_EQ (values[2], 0.0f);
+    EXPECT_EQ (values[3], 0.25f);
+
+    for (size_t i = 4; i < values.size(); ++i)
+        EXPECT_EQ (values[i], 0.0f);
+}
+
+TEST_F (ComparisonSlots, GetSlotStateOfTheActiveSlotIsTheLiveState)
+{
+    setRaw (processor, tubeMix, 12.0f);
+    juce::MemoryBlock blob;
+
+    ASSERT_TRUE (processor.getSlotState (0, blob));
+    EXPECT_FLOAT_EQ ((float) paramIn (treeOf (blob), tubeMix)["value"], 12.0f);
+    EXPECT_FALSE (processor.getSlotState (1, blob)) << "B holds nothing yet";
+}

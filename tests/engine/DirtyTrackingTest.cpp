@@ -1,0 +1,163 @@
+#include "ProcessorTestHelpers.h"
+#include "engine/SlotComparison.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace ParameterIds;
+
+struct MoveCase
+{
+    const char* id;
+    float baseline;
+    float live;
+    bool dirty;
+};
+
+class DirtyTracking : public ::testing::Test
+{
+protected:
+    BrasswickZRXAudioProcessor processor;
+};
+} // namespace
+
+TEST_F (DirtyTracking, MovesAreComparedAsTheUserReadsThem)
+{
+    const MoveCase cases[] = {
+        { toneTilt, 50.0f, 50.3f, false },
+        { toneTilt, 50.0f, 50.6f, true },
+        { toneTilt, 50.0f, 50.2f, false },
+        { globalMix, 100.0f, 99.5f, false },
+        { globalMix, 100.0f, 99.4f, true },
+        { outLowCutFreq, 0.0f, 12.0f, true },
+        { outLowCutFreq, 0.0f, 9.0f, false },
+        { outHighCutFreq, 20001.0f, 19000.0f, true },
+        { outHighCutFreq, 20001.0f, 20001.0f, false },
+        { tubeMix, 25.0f, 25.0f, false },
+        { tubeMix, 25.0f, 25.01f, true },
+        { inputGain, 0.0f, 0.01f, true },
+        { inputGain, 0.0f, -0.001f, false },
+        { clipMode, 1.0f, 2.0f, true },
+        { trafoOn, 1.0f, 0.0f, true },
+        { tonePost, 0.0f, 1.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.baseline) + " -> " + juce::String (c.live));
+        setRaw (processor, c.id, c.baseline);
+        processor.captureSlotBaseline (0);
+
+        setRaw (processor, c.id, c.live);
+        EXPECT_EQ (processor.slotDirty[0].load(), c.dirty);
+
+        setRaw (processor, c.id, c.baseline);
+        EXPECT_FALSE (processor.slotDirty[0]) << "back at the baseline the slot is clean";
+    }
+}
+
+TEST_F (DirtyTracking, BypassAndSlotsWithoutBaselineNeverTurnDirty)
+{
+    processor.captureSlotBaseline (0);
+    setRaw (processor, bypassOn, 1.0f);
+    EXPECT_FALSE (processor.slotDirty[0]);
+
+    processor.slotHasBaseline[0] = false;
+    setRaw (processor, inputGain, 9.0f);
+    EXPECT_FALSE (processor.slotDirty[0]);
+}
+
+TEST_F (DirtyTracking, TheTrackingWindowHidesTheProcessorsOwnMoves)
+{
+    processor.captureSlotBaseline (0);
+    EXPECT_EQ (processor.trackingSuppressedUntilMs.load(), 0u) << "a capture clears its window";
+
+    processor.suppressParameterTracking();
+    EXPECT_TRUE (processor.isParameterTrackingSuppressed());
+    setRaw (processor, tapeMix, 50.0f);
+    EXPECT_FALSE (processor.slotDirty[0]);
+
+    // The window only ever grows: a later deadline already set stays.
+    const auto later = juce::Time::getMillisecondCounter() + 5000;
+    processor.trackingSuppressedUntilMs = later;
+    processor.suppressParameterTracking();
+    EXPECT_EQ (processor.trackingSuppressedUntilMs.load(), later);
+
+    processor.clearParameterTrackingSuppression();
+    EXPECT_FALSE (processor.isParameterTrackingSuppressed());
+    setRaw (processor, tapeMix, 60.0f);
+    EXPECT_TRUE (processor.slotDirty[0]);
+}
+
+TEST_F (DirtyTracking, ACaptureAfterALoadLeavesTheSlotClean)
+{
+    processor.captureSlotBaseline (0);
+
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (0.8f);
+
+    EXPECT_TRUE (processor.slotDirty[0]);
+    processor.captureSlotBaseline (0);
+    EXPECT_FALSE (processor.slotDirty[0]);
+
+    std::vector<float> baseline;
+    processor.getSlotBaseline (0, baseline);
+    EXPECT_NEAR (baseline[0], 0.8f, 1.0e-5f);
+}
+
+TEST (SlotComparisonTexts, MatchTheTextsOfTheFormatTable)
+{
+    using SlotComparison::formatValueForCompare;
+
+    EXPECT_EQ (formatValueForCompare (tubeMix, 25.0), "2500.00");
+    EXPECT_EQ (formatValueForCompare (inputGain, -0.000001), "0.00");
+    EXPECT_EQ (formatValueForCompare (outputGain, -1.005), "-1.00");
+    EXPECT_EQ (formatValueForCompare (toneTilt, 50.5), "50") << "the framework's rounding takes halves to even";
+    EXPECT_EQ (formatValueForCompare (globalMix, 99.6), "100");
+    EXPECT_EQ (formatValueForCompare (outLowCutFreq, 9.4), "OFF");
+    EXPECT_EQ (formatValueForCompare (outLowCutFreq, 9.5), "10");
+    EXPECT_EQ (formatValueForCompare (outHighCutFreq, 20000.4), "20000");
+    EXPECT_EQ (formatValueForCompare (outHighCutFreq, 20000.5), "OFF");
+    EXPECT_EQ (formatValueForCompare (clipMode, 2.0), "2");
+    EXPECT_EQ (formatValueForCompare ("unknown", 0.125), "0.12");
+}
+
+// The comparison writes its texts on the stack; they must read exactly as the
+// framework's two-decimal number texts do.
+TEST (SlotComparisonTexts, TwoDecimalTextsEqualTheFrameworksNumberTexts)
+{
+    juce::Random random (7);
+
+    for (auto i = 0; i < 20000; ++i)
+    {
+        const auto value = i < 4801 ? -24.0 + i * 0.01 : (random.nextDouble() - 0.5) * 48.0;
+        auto expected = juce::String (value, 2);
+
+        if (expected == "-0.00")
+            expected = "0.00";
+
+        ASSERT_EQ (SlotComparison::formatValueForCompare (inputGain, value), expected) << value;
+    }
+}
+
+TEST (SlotComparisonTexts, RoundToStepGoesHalfAwayFromZeroAndIgnoresBadSteps)
+{
+    EXPECT_DOUBLE_EQ (SlotComparison::roundToStep (2.5, 1.0), 3.0);
+    EXPECT_DOUBLE_EQ (SlotComparison::roundToStep (-2.5, 1.0), -3.0);
+    EXPECT_DOUBLE_EQ (SlotComparison::roundToStep (0.123456, 0.0001), 0.1235);
+    EXPECT_DOUBLE_EQ (SlotComparison::roundToStep (7.3, 0.0), 7.3);
+    EXPECT_DOUBLE_EQ (SlotComparison::roundToStep (7.3, -1.0), 7.3);
+    EXPECT_TRUE (std::isnan (SlotComparison::roundToStep (std::nan (""), 1.0)));
+}
+
+TEST (SlotComparisonTexts, DisplaysSameValueComparesNormalisedValues)
+{
+    BrasswickZRXAudioProcessor processor;
+    auto& parameters = processor.parameters;
+
+    EXPECT_TRUE (SlotComparison::displaysSameValue (parameters, globalMix, 1.0f, 0.9999f));
+    EXPECT_FALSE (SlotComparison::displaysSameValue (parameters, globalMix, 1.0f, 0.99f));
+    EXPECT_TRUE (SlotComparison::displaysSameValue (parameters, "unknown", 0.5f, 0.5000005f));
+    EXPECT_FALSE (SlotComparison::displaysSameValue (parameters, "unknown", 0.5f, 0.5001f));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/BrasswickZRXAudioProcessor.h"
+#include "engine/ParameterLayout.h"
+
+#include <cmath>
+#include <map>
+
+// Moves a parameter to a raw value the way the editor or the host does.
+inline void setRaw (BrasswickZRXAudioProcessor& processor, const juce::String& id, float raw)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
+}
+
+inline float raw (BrasswickZRXAudioProcessor& processor, const juce::String& id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}
+
+inline std::map<juce::String, float> rawValues (BrasswickZRXAudioProcessor& processor)
+{
+    std::map<juce::String, float> values;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            values[ranged->paramID] = raw (processor, ranged->paramID);
+
+    return values;
+}
+
+inline bool allFinite (BrasswickZRXAudioProcessor& processor)
+{
+    for (const auto& [id, value] : rawValues (processor))
+        if (! std::isfinite (value))
+            return false;
+
+    return true;
+}
+
+inline juce::MemoryBlock binaryXml (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+
+    if (auto xml = juce::parseXML (xmlText))
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+
+    return block;
+}
+
+inline juce::MemoryBlock savedState (BrasswickZRXAudioProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+inline void loadState (BrasswickZRXAudioProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+inline juce::ValueTree treeOf (const juce::MemoryBlock& blob)
+{
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()))
+        return juce::ValueTree::fromXml (*xml);
+
+    return {};
+}
+
+inline juce::ValueTree paramIn (const juce::ValueTree& tree, const juce::String& id)
+{
+    return tree.getChildWithProperty ("id", id);
+}

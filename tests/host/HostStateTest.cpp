@@ -1,0 +1,117 @@
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const parameterIds[] = { "bypassOn", "inputGain", "outputGain", "trafoOn", "outLowCutFreq", "outHighCutFreq", "globalMix", "clipMode", "tonePost", "toneTilt", "tubeMix", "tapeMix" };
+
+std::map<juce::String, float> normalisedValues (const HostedPlugin& plugin)
+{
+    std::map<juce::String, float> values;
+
+    for (const auto* id : parameterIds)
+        values[id] = plugin.parameterWithId (id)->getValue();
+
+    return values;
+}
+
+// Runs one block, so that the plug-in side has taken every queued parameter change.
+void processOneBlock (HostedPlugin& plugin)
+{
+    plugin.instance->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin.instance->processBlock (buffer, midi);
+}
+
+// The host's own state wraps the plug-in's component state; this one carries the
+// given bytes in its place.
+juce::MemoryBlock hostStateWithComponentBytes (const juce::MemoryBlock& componentBytes)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (componentBytes.toBase64Encoding());
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block;
+}
+
+juce::String componentState (HostedPlugin& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.instance->getStateInformation (state);
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            return component->getAllSubText();
+
+    return {};
+}
+} // namespace
+
+TEST (HostState, ParametersSurviveASaveAndARestoreIntoANewInstance)
+{
+    HostedPlugin first;
+    ASSERT_NE (first.instance, nullptr);
+
+    const std::pair<const char*, float> moves[] = {
+        { "inputGain", 0.7f }, { "toneTilt", 0.2f }, { "clipMode", 1.0f }, { "outLowCutFreq", 0.3f }, { "tubeMix", 0.45f }, { "bypassOn", 1.0f }
+    };
+
+    for (const auto& [id, value] : moves)
+        first.parameterWithId (id)->setValueNotifyingHost (value);
+
+    processOneBlock (first);
+
+    juce::MemoryBlock state;
+    first.instance->getStateInformation (state);
+
+    HostedPlugin second;
+    ASSERT_NE (second.instance, nullptr);
+    second.instance->setStateInformation (state.getData(), (int) state.getSize());
+
+    // The host keeps the values it sent; the plug-in snaps them to legal values.
+    const auto restored = normalisedValues (second);
+
+    for (const auto& [id, value] : normalisedValues (first))
+        EXPECT_NEAR (restored.at (id), value, 2.0e-3f) << id;
+}
+
+TEST (HostState, AGarbageStateChangesNothing)
+{
+    HostedPlugin plugin;
+    ASSERT_NE (plugin.instance, nullptr);
+
+    plugin.parameterWithId ("outputGain")->setValueNotifyingHost (0.8f);
+    plugin.parameterWithId ("tapeMix")->setValueNotifyingHost (0.25f);
+    processOneBlock (plugin);
+
+    const auto valuesBefore = normalisedValues (plugin);
+    const auto stateBefore = componentState (plugin);
+    ASSERT_TRUE (stateBefore.isNotEmpty());
+
+    juce::Random random (5);
+    juce::MemoryBlock noise (2048);
+
+    for (size_t i = 0; i < noise.getSize(); ++i)
+        noise[i] = (char) random.nextInt (256);
+
+    juce::MemoryBlock truncated;
+    truncated.fromBase64Encoding (stateBefore);
+    truncated.setSize (truncated.getSize() / 3);
+
+    for (const auto& garbage : { noise, truncated, juce::MemoryBlock ("VC2!\xff\xff\xff\x7f<ZRXStateV3_RESET", 26) })
+    {
+        const auto hostState = hostStateWithComponentBytes (garbage);
+        plugin.instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        const auto values = normalisedValues (plugin);
+
+        for (const auto& [id, value] : valuesBefore)
+            EXPECT_NEAR (values.at (id), value, 1.0e-6f) << id;
+
+        EXPECT_EQ (componentState (plugin), stateBefore);
+    }
+}
