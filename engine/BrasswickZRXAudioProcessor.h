@@ -130,6 +130,7 @@ private:
     void listenToTrackedParameters();
 
     void switchToSlot (int slot);
+    juce::String existingPresetNameOrDefault (const juce::String& presetName) const;
     bool refreshDirtyFlag (int slot, bool skipInsideTrackingWindow);
     bool applyParameterTree (juce::ValueTree tree);
     void restoreSlotBlobs (const juce::XmlElement& state);
