@@ -10,6 +10,11 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/ProcessorState.cpp
     ${ZRX_SOURCE_DIR}/engine/SavedState.cpp
     ${ZRX_SOURCE_DIR}/engine/SlotComparison.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetOrdering.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetPaths.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/EmbeddedFonts.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/KyvLookAndFeels.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/LumoLookAndFeel.cpp
