@@ -17,6 +17,20 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/ProcessorState.cpp
     ${ZRX_SOURCE_DIR}/engine/SavedState.cpp
     ${ZRX_SOURCE_DIR}/engine/SlotComparison.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetOrdering.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetPaths.cpp
+    ${ZRX_SOURCE_DIR}/editor/lookandfeel/EmbeddedFonts.cpp
+    ${ZRX_SOURCE_DIR}/editor/lookandfeel/KyvLookAndFeels.cpp
+    ${ZRX_SOURCE_DIR}/editor/lookandfeel/LumoLookAndFeel.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/BarButton.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/DecimalNumber.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/EphemeralOverlay.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/InteractiveSlider.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/PanelRenderer.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/StackBlur.cpp
     ${ZRX_SOURCE_DIR}/engine/DriftTables.cpp
     ${ZRX_SOURCE_DIR}/engine/DriftSaturation.cpp
     ${ZRX_SOURCE_DIR}/engine/OutputFilters.cpp

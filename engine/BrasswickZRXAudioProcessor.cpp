@@ -32,6 +32,8 @@ constexpr std::array<const char*, BrasswickZRXAudioProcessor::numTrackedParams> 
     ParameterIds::outHighCutFreq,
     ParameterIds::tonePost
 };
+
+constexpr const char* defaultPresetId = "Factory/Default";
 } // namespace
 
 BrasswickZRXAudioProcessor::BrasswickZRXAudioProcessor()
@@ -41,6 +43,9 @@ BrasswickZRXAudioProcessor::BrasswickZRXAudioProcessor()
     , parameters (*this, nullptr, parameterTreeType, createParameterLayout())
 {
     parameters.state.setProperty (filterOffSentinelsVersionId, 1, nullptr);
+
+    presetManager = std::make_unique<PresetManager> (parameters, "ZRX");
+    loadDefaultPreset();
 
     cacheParameterPointers();
     listenToTrackedParameters();
@@ -54,6 +59,16 @@ BrasswickZRXAudioProcessor::~BrasswickZRXAudioProcessor()
     for (const auto& id : trackedParamIds)
         if (id.isNotEmpty())
             parameters.removeParameterListener (id, this);
+}
+
+void BrasswickZRXAudioProcessor::loadDefaultPreset()
+{
+    // Nothing listens to the parameters yet, so this load marks no slot dirty.
+    if (const auto file = presetManager->resolvePresetFile (defaultPresetId); file.existsAsFile())
+        presetManager->loadPresetFile (file);
+
+    setSlotPresetName (0, defaultPresetId);
+    setSlotPresetName (1, defaultPresetId);
 }
 
 void BrasswickZRXAudioProcessor::cacheParameterPointers()

@@ -10,6 +10,7 @@
 #include "Transformer.h"
 #include "TubeTapePass.h"
 #include "TubeTapeStages.h"
+#include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -118,6 +119,9 @@ public:
     std::atomic<bool> uiShortcutsEnabled { true };
     bool stateInitialised = false;
 
+    // The preset store; it borrows parameters, so it is declared after them.
+    std::unique_ptr<PresetManager> presetManager;
+
     std::array<juce::String, 2> slotPresetName { "Factory/Default", "Factory/Default" };
     std::array<std::atomic<bool>, 2> slotDirty {};
     std::array<std::atomic<bool>, 2> slotHasBaseline {};
@@ -201,10 +205,12 @@ private:
     void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    void loadDefaultPreset();
     void cacheParameterPointers();
     void listenToTrackedParameters();
 
     void switchToSlot (int slot);
+    juce::String existingPresetNameOrDefault (const juce::String& presetName) const;
     bool refreshDirtyFlag (int slot, bool skipInsideTrackingWindow);
     bool applyParameterTree (juce::ValueTree tree);
     void restoreSlotBlobs (const juce::XmlElement& state);

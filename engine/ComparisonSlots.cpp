@@ -242,6 +242,21 @@ bool BrasswickZRXAudioProcessor::setSlotState (int slot, const juce::MemoryBlock
     }
 }
 
+juce::String BrasswickZRXAudioProcessor::existingPresetNameOrDefault (const juce::String& presetName) const
+{
+    const auto trimmed = presetName.trim();
+    const auto name = trimmed.isEmpty() ? juce::String (defaultPresetName) : trimmed;
+
+    if (presetManager == nullptr || presetManager->resolvePresetFile (name).existsAsFile())
+        return name;
+
+    // A name from another machine or a deleted preset must not label the slot.
+    if (presetManager->resolvePresetFile (defaultPresetName).existsAsFile())
+        return defaultPresetName;
+
+    return "Default";
+}
+
 void BrasswickZRXAudioProcessor::setSlotInfo (int slot,
                                               const juce::String& presetName,
                                               bool dirty,
@@ -252,8 +267,7 @@ void BrasswickZRXAudioProcessor::setSlotInfo (int slot,
 
     try
     {
-        const auto name = presetName.trim();
-        setSlotPresetName ((int) index, name.isEmpty() ? juce::String (defaultPresetName) : name);
+        setSlotPresetName ((int) index, existingPresetNameOrDefault (presetName));
     }
     catch (...)
     {

@@ -22,6 +22,7 @@ cmake -S "$root" -B "$build_dir" -G Ninja \
 cmake --build "$build_dir" --target "$target"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt"
 export TSAN_OPTIONS=halt_on_error=1
 binary=$(find "$build_dir/tests" -type f -name "$target" -perm -u+x | head -n 1)
 xvfb-run -a "$binary" --gtest_filter="$filter"

@@ -13,7 +13,7 @@ as_root() {
 packages=(
     build-essential cmake ninja-build pkg-config ccache dpkg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth util-linux clang-22 libclang-rt-22-dev
+    xvfb xauth util-linux locales clang-22 libclang-rt-22-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
@@ -26,6 +26,11 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     as_root apt-get update
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The knob tests type decimals under a decimal-comma locale as well.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 juce_dir=$("$root/tools/fetch-juce.sh" "$root/.deps")

@@ -123,12 +123,12 @@ TEST_F (ComparisonSlots, StoredBlobsLeaveOutTheBypassAndAlwaysCarryTonePost)
 TEST_F (ComparisonSlots, CopyTakesStateNameFlagsAndBaseline)
 {
     setRaw (processor, tapeMix, 33.0f);
-    processor.setSlotInfo (0, "User/Warm", true, true, { 0.1f, 0.2f, 0.3f });
+    processor.setSlotInfo (0, "Factory/Vox Presence", true, true, { 0.1f, 0.2f, 0.3f });
 
     EXPECT_TRUE (processor.copySlot (-3, 9)) << "indexes clamp to A and B";
 
     EXPECT_FLOAT_EQ ((float) paramIn (treeOf (storedBlob (1)), tapeMix)["value"], 33.0f);
-    EXPECT_EQ (processor.getSlotPresetName (1), "User/Warm");
+    EXPECT_EQ (processor.getSlotPresetName (1), "Factory/Vox Presence");
     EXPECT_TRUE (processor.slotDirty[1]);
     EXPECT_TRUE (processor.slotHasBaseline[1]);
     EXPECT_EQ (baseline (1), baseline (0));
@@ -154,7 +154,7 @@ TEST_F (ComparisonSlots, CopyIntoTheActiveSlotMovesTheLiveParameters)
 TEST_F (ComparisonSlots, ResetOfTheInactiveSlotLeavesTheLiveParametersAlone)
 {
     setRaw (processor, globalMix, 40.0f);
-    processor.setSlotInfo (1, "User/Loud", true, true, { 0.5f });
+    processor.setSlotInfo (1, "Factory/Bass Presence", true, true, { 0.5f });
 
     ASSERT_TRUE (processor.resetSlotToDefaults (1));
 
@@ -174,7 +174,7 @@ TEST_F (ComparisonSlots, ResetOfTheActiveSlotLoadsDefaultsAndLeavesItClean)
     setRaw (processor, toneTilt, 80.0f);
     setRaw (processor, outLowCutFreq, 120.0f);
     setRaw (processor, bypassOn, 1.0f);
-    processor.setSlotInfo (0, "User/Bright", true, true, {});
+    processor.setSlotInfo (0, "Factory/FX Old Radio", true, true, {});
 
     ASSERT_TRUE (processor.resetSlotToDefaults (0));
 
@@ -223,6 +223,19 @@ TEST_F (ComparisonSlots, SetSlotInfoFallsBackAndClampsTheBaseline)
 
     for (size_t i = 4; i < values.size(); ++i)
         EXPECT_EQ (values[i], 0.0f);
+}
+
+TEST_F (ComparisonSlots, SetSlotInfoKeepsOnlyNamesOfExistingPresets)
+{
+    processor.setSlotInfo (0, "  Factory/Drums Big Rooms ", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetName (0), "Factory/Drums Big Rooms");
+
+    processor.setSlotInfo (0, "User/Never Saved", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetName (0), "Factory/Default");
+
+    ASSERT_TRUE (processor.presetManager->resolvePresetFile ("Factory/Default").deleteFile());
+    processor.setSlotInfo (0, "User/Never Saved", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetName (0), "Default");
 }
 
 TEST_F (ComparisonSlots, GetSlotStateOfTheActiveSlotIsTheLiveState)

@@ -183,13 +183,13 @@ TEST (BaselineLists, ParseTrimsSkipsEmptyPiecesAndReadsLeniently)
 
 TEST_F (SavedStateTest, AStateWithoutUiKeepsNamesFlagsAndBaselines)
 {
-    processor.setSlotInfo (1, "User/Chorus", true, true, { 0.3f });
+    processor.setSlotInfo (1, "Factory/Guitars Warm Tone", true, true, { 0.3f });
     const auto baselineB = processor.formatBaselineList (1);
 
     load (stateXml ("isStateA=\"1\"", slotXml ("filterOffSentinelsVersion=\"1\"", param (tubeMix, "20"))));
 
     EXPECT_FLOAT_EQ (raw (processor, tubeMix), 20.0f);
-    EXPECT_EQ (processor.getSlotPresetName (1), "User/Chorus");
+    EXPECT_EQ (processor.getSlotPresetName (1), "Factory/Guitars Warm Tone");
     EXPECT_TRUE (processor.slotDirty[1]);
     EXPECT_TRUE (processor.slotHasBaseline[1]);
     EXPECT_EQ (processor.formatBaselineList (1), baselineB);

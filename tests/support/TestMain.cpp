@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -12,16 +14,29 @@ class TemporaryHome
 public:
     TemporaryHome()
     {
+        // mkdtemp creates the folder atomically, so processes started together
+        // never share one.
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("zrx-test-home-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+
+        if (::mkdtemp (pattern.data()) == nullptr)
+        {
+            std::perror ("no temporary home folder for the tests");
+            std::exit (EXIT_FAILURE);
+        }
+
+        folder = juce::File (pattern);
+
         ::unsetenv ("XDG_CONFIG_HOME");
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        folder.createDirectory();
     }
 
     ~TemporaryHome() { folder.deleteRecursively(); }
 
 private:
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("zrx-test-home-", "", false);
+    juce::File folder;
 };
 } // namespace
 

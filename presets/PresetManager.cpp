@@ -1,0 +1,609 @@
+#include "PresetManager.h"
+
+#include "PresetFileReader.h"
+#include "PresetFileWriter.h"
+#include "PresetPaths.h"
+#include "engine/ParameterLayout.h"
+
+#include <BinaryData.h>
+
+#include <atomic>
+#include <cmath>
+
+namespace
+{
+// Set by the first store of the process that installs the factory presets.
+std::atomic<juce::uint8> factoryPresetsInstalled { 0 };
+
+constexpr const char* makerFolderName = "KyvDSP";
+constexpr const char* factoryFolderName = "Factory";
+constexpr const char* userFolderName = "User";
+constexpr const char* defaultPresetFileName = "Default.kyv";
+constexpr const char* isStateAProperty = "isStateA";
+constexpr int maxPresetNameLength = 64;
+
+juce::File makePresetsFolder (const juce::File& userDataFolder, const juce::String& productName)
+{
+    if (userDataFolder == juce::File())
+        return {};
+
+    return userDataFolder.getChildFile (makerFolderName).getChildFile (productName).getChildFile ("Presets");
+}
+
+juce::String withoutPresetExtension (const juce::String& text)
+{
+    return text.endsWithIgnoreCase (PresetPaths::presetExtension) ? text.dropLastCharacters (4) : text;
+}
+
+bool createFolder (const juce::File& folder)
+{
+    return folder.isDirectory() || (folder.createDirectory().wasOk() && folder.isDirectory());
+}
+
+// Copies file to dest when nothing is there yet; the import never replaces anything.
+void copyIfAbsent (const juce::File& file, const juce::File& dest)
+{
+    if (dest == juce::File() || dest.exists() || ! createFolder (dest.getParentDirectory()))
+        return;
+
+    file.copyFileTo (dest);
+}
+
+bool isNameCharacterForbidden (juce::juce_wchar c)
+{
+    return c < 0x20 || juce::String ("\"*/:<>?\\|").containsChar (c);
+}
+
+juce::String withoutTrailingDotsAndSpaces (juce::String text)
+{
+    text = text.trim();
+
+    while (text.endsWithChar ('.') || text.endsWithChar (' '))
+        text = text.dropLastCharacters (1);
+
+    return text.trim();
+}
+
+bool isUnusableName (const juce::String& text)
+{
+    return text.isEmpty() || text == "." || text == "..";
+}
+
+bool isReservedDeviceName (const juce::String& name)
+{
+    const auto base = name.upToFirstOccurrenceOf (".", false, false).toUpperCase();
+
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+        return true;
+
+    return base.length() == 4 && (base.startsWith ("COM") || base.startsWith ("LPT")) && juce::CharacterFunctions::isDigit (base[3]) && base[3] != '0';
+}
+
+// Attributes of this kind would turn into binary blobs inside the parameter tree.
+bool hasEncodedAttributes (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).startsWith ("base64:"))
+            return true;
+
+    for (const auto* child : element.getChildIterator())
+        if (hasEncodedAttributes (*child))
+            return true;
+
+    return false;
+}
+
+// The number a value text stands for, or nothing when it is empty or not finite.
+std::optional<float> readParamValue (const juce::ValueTree& param)
+{
+    const auto text = param.getProperty ("value").toString().trim();
+
+    if (text.isEmpty())
+        return std::nullopt;
+
+    const auto value = text.getFloatValue();
+    return std::isfinite (value) ? std::optional<float> (value) : std::nullopt;
+}
+
+bool holdsNonFiniteValue (const juce::ValueTree& tree)
+{
+    juce::Array<juce::ValueTree> params;
+    PresetManager::collectParamTrees (tree, params);
+
+    for (const auto& param : params)
+        if (param.getProperty ("value").toString().trim().isNotEmpty() && ! readParamValue (param).has_value())
+            return true;
+
+    return false;
+}
+} // namespace
+
+//==============================================================================
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parametersToUse, const juce::String& productNameToUse)
+    : PresetManager (parametersToUse,
+                     productNameToUse,
+                     juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory),
+                     juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory))
+{
+}
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parametersToUse,
+                              const juce::String& productNameToUse,
+                              const juce::File& userApplicationDataFolder,
+                              const juce::File& commonApplicationDataFolder)
+    : presetsFolder (makePresetsFolder (userApplicationDataFolder, productNameToUse))
+    , productName (productNameToUse)
+    , parameters (parametersToUse)
+    , userDataFolder (userApplicationDataFolder)
+    , commonDataFolder (commonApplicationDataFolder)
+{
+    if (presetsFolder == juce::File())
+        return;
+
+    presetsFolder.createDirectory();
+    presetsFolder.getChildFile (factoryFolderName).createDirectory();
+    presetsFolder.getChildFile (userFolderName).createDirectory();
+
+    for (const auto& legacyFolder : findLegacyPresetFolders())
+    {
+        copyMissingPresetFiles (legacyFolder.getChildFile (userFolderName), presetsFolder.getChildFile (userFolderName));
+        importLegacyTopLevelPresets (legacyFolder);
+    }
+
+    installFactoryPresets();
+}
+
+PresetManager::~PresetManager() = default;
+
+//==============================================================================
+juce::Array<juce::File> PresetManager::findLegacyPresetFolders() const
+{
+    juce::StringArray productFolders;
+
+    if (! productName.equalsIgnoreCase ("ZRX"))
+        productFolders.add ("ZRX");
+
+    productFolders.addIfNotAlreadyThere ("KyvDSP ZRX");
+
+    juce::Array<juce::File> result;
+
+    for (const auto& dataFolder : { userDataFolder, commonDataFolder })
+    {
+        if (dataFolder == juce::File())
+            continue;
+
+        for (const auto& productFolder : productFolders)
+        {
+            const auto candidate = dataFolder.getChildFile (makerFolderName).getChildFile (productFolder).getChildFile ("Presets");
+
+            if (candidate.isDirectory() && candidate != presetsFolder && ! result.contains (candidate))
+                result.add (candidate);
+        }
+    }
+
+    return result;
+}
+
+void PresetManager::copyMissingPresetFiles (const juce::File& source, const juce::File& target)
+{
+    for (const auto& file : PresetPaths::findPresetFiles (source, true))
+    {
+        const auto relativePath = file.getRelativePathFrom (source).replaceCharacter ('\\', '/');
+
+        if (relativePath.isEmpty() || relativePath.contains ("..") || relativePath.containsChar (':'))
+            continue;
+
+        copyIfAbsent (file, PresetPaths::childInside (target, relativePath));
+    }
+}
+
+void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder)
+{
+    for (const auto& file : PresetPaths::findPresetFiles (legacyFolder, false))
+    {
+        const auto clean = sanitisePresetName (file.getFileNameWithoutExtension());
+
+        if (clean.isNotEmpty())
+            copyIfAbsent (file, PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension));
+    }
+}
+
+//==============================================================================
+juce::File PresetManager::resolvePresetFile (const juce::String& id) const
+{
+    auto text = id.trim().replaceCharacter ('\\', '/');
+
+    if (text.endsWithIgnoreCase (PresetPaths::presetExtension))
+        text = text.dropLastCharacters (4).trim();
+
+    while (text.startsWithChar ('/'))
+        text = text.substring (1);
+
+    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
+        return {};
+
+    const auto fileName = text + PresetPaths::presetExtension;
+
+    if (! text.containsChar ('/'))
+    {
+        for (const auto& candidate : { PresetPaths::childInside (presetsFolder, juce::String (userFolderName) + "/" + fileName),
+                                       PresetPaths::childInside (presetsFolder, fileName) })
+            if (PresetPaths::existsAsFile (candidate))
+                return candidate;
+
+        if (const auto legacyFile = findInLegacyFolders (fileName, true); legacyFile != juce::File())
+            return legacyFile;
+
+        return PresetPaths::childInside (presetsFolder, fileName);
+    }
+
+    const auto candidate = PresetPaths::childInside (presetsFolder, fileName);
+
+    if (candidate == juce::File() || PresetPaths::existsAsFile (candidate))
+        return candidate;
+
+    if (const auto legacyFile = findInLegacyFolders (fileName, false); legacyFile != juce::File())
+        return legacyFile;
+
+    return candidate;
+}
+
+juce::File PresetManager::findInLegacyFolders (const juce::String& relativePath, bool searchUserFolderFirst) const
+{
+    for (const auto& legacyFolder : findLegacyPresetFolders())
+    {
+        if (searchUserFolderFirst)
+            if (const auto file = PresetPaths::childInside (legacyFolder, juce::String (userFolderName) + "/" + relativePath);
+                PresetPaths::existsAsFile (file))
+                return file;
+
+        if (const auto file = PresetPaths::childInside (legacyFolder, relativePath); PresetPaths::existsAsFile (file))
+            return file;
+    }
+
+    return {};
+}
+
+juce::File PresetManager::fileForPresetId (juce::String id) const
+{
+    id = withoutPresetExtension (id.trim()).replaceCharacter ('\\', '/');
+
+    while (id.startsWithChar ('/'))
+        id = id.substring (1);
+
+    if (id.isEmpty() || id.contains ("..") || id.containsChar (':'))
+        return {};
+
+    if (! (id.startsWithIgnoreCase ("Factory/") || id.startsWithIgnoreCase ("User/")))
+        return {};
+
+    return PresetPaths::childInside (presetsFolder, id + PresetPaths::presetExtension);
+}
+
+juce::String PresetManager::sanitisePresetName (const juce::String& name)
+{
+    const auto trimmed = withoutPresetExtension (name.trim()).trim();
+
+    if (trimmed.isEmpty())
+        return {};
+
+    juce::String cleaned;
+    bool lastWasSpace = false;
+
+    for (auto c : trimmed)
+    {
+        if (isNameCharacterForbidden (c))
+            c = ' ';
+
+        const auto isSpace = juce::CharacterFunctions::isWhitespace (c);
+
+        if (! (isSpace && lastWasSpace))
+            cleaned += isSpace ? juce::juce_wchar (' ') : c;
+
+        lastWasSpace = isSpace;
+    }
+
+    cleaned = withoutTrailingDotsAndSpaces (cleaned);
+
+    if (isUnusableName (cleaned))
+        return {};
+
+    if (cleaned.length() > maxPresetNameLength)
+    {
+        cleaned = withoutTrailingDotsAndSpaces (cleaned.substring (0, maxPresetNameLength));
+
+        if (isUnusableName (cleaned))
+            return {};
+    }
+
+    return isReservedDeviceName (cleaned) ? juce::String() : cleaned;
+}
+
+juce::File PresetManager::getUserPresetFile (const juce::String& name) const
+{
+    const auto clean = sanitisePresetName (name);
+
+    if (clean.isEmpty())
+        return {};
+
+    return PresetPaths::childInside (presetsFolder, juce::String (userFolderName) + "/" + clean + PresetPaths::presetExtension);
+}
+
+//==============================================================================
+bool PresetManager::isInsidePresetFolders (const juce::File& file) const
+{
+    if (file.isAChildOf (presetsFolder))
+        return true;
+
+    for (const auto& legacyFolder : findLegacyPresetFolders())
+        if (file.isAChildOf (legacyFolder))
+            return true;
+
+    return false;
+}
+
+void PresetManager::loadPresetFile (const juce::File& file)
+{
+    if (! PresetPaths::existsAsFile (file))
+        return;
+
+    const auto xml = PresetFileReader::readDocument (file);
+
+    if (xml == nullptr || hasEncodedAttributes (*xml))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid())
+        return;
+
+    const auto stateType = parameters.state.getType();
+
+    if (tree.getType() != stateType)
+    {
+        // Presets of other versions are trusted only where the store keeps them.
+        if (! isInsidePresetFolders (file))
+            return;
+
+        juce::ValueTree reRooted (stateType);
+        reRooted.copyPropertiesFrom (tree, nullptr);
+
+        for (const auto& child : tree)
+            reRooted.appendChild (child.createCopy(), nullptr);
+
+        tree = reRooted;
+    }
+
+    tree.removeProperty (isStateAProperty, nullptr);
+
+    // A file that names parameters but gives them no usable number is broken, and
+    // must not reset everything to the defaults either.
+    if (applyPresetValues (tree) || holdsNonFiniteValue (tree))
+        return;
+
+    addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
+    parameters.replaceState (tree);
+}
+
+bool PresetManager::applyPresetValues (const juce::ValueTree& tree)
+{
+    juce::Array<juce::ValueTree> params;
+    collectParamTrees (tree, params);
+
+    bool anyApplied = false;
+    bool mentionsTonePost = false;
+
+    for (const auto& param : params)
+    {
+        const auto id = param.getProperty ("id").toString().trim();
+
+        if (id.isEmpty())
+            continue;
+
+        if (id == ParameterIds::tonePost)
+            mentionsTonePost = true;
+
+        auto* parameter = parameters.getParameter (id);
+        const auto value = readParamValue (param);
+
+        if (parameter == nullptr || ! value.has_value())
+            continue;
+
+        // Set on the parameter itself: the store's tree takes parameter changes on a
+        // timer, so a value equal to what the tree still holds would be lost there.
+        if (const auto normalised = parameter->convertTo0to1 (*value); ! juce::exactlyEqual (parameter->getValue(), normalised))
+            parameter->setValueNotifyingHost (normalised);
+
+        anyApplied = true;
+    }
+
+    if (anyApplied && ! mentionsTonePost)
+    {
+        if (auto* tonePost = parameters.getParameter (ParameterIds::tonePost))
+        {
+            const auto& range = tonePost->getNormalisableRange();
+            tonePost->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (0.0f)));
+        }
+    }
+
+    return anyApplied;
+}
+
+void PresetManager::collectParamTrees (const juce::ValueTree& tree, juce::Array<juce::ValueTree>& out)
+{
+    if (tree.hasType ("PARAM"))
+        out.add (tree);
+
+    for (const auto& child : tree)
+        collectParamTrees (child, out);
+}
+
+bool PresetManager::containsParamWithId (const juce::ValueTree& tree, const juce::String& id)
+{
+    if (tree.hasType ("PARAM") && tree.getProperty ("id").toString() == id)
+        return true;
+
+    for (const auto& child : tree)
+        if (containsParamWithId (child, id))
+            return true;
+
+    return false;
+}
+
+void PresetManager::addParamIfMissing (juce::ValueTree& tree, const juce::String& id, float value)
+{
+    if (containsParamWithId (tree, id))
+        return;
+
+    juce::ValueTree param ("PARAM");
+    param.setProperty ("id", id, nullptr);
+    param.setProperty ("value", (double) value, nullptr);
+    tree.appendChild (param, nullptr);
+}
+
+//==============================================================================
+PresetSaveResult PresetManager::saveUserPreset (const juce::String& name, juce::String& savedId, juce::File& savedFile)
+{
+    savedId.clear();
+    savedFile = juce::File();
+
+    const auto clean = sanitisePresetName (name);
+
+    if (clean.isEmpty())
+        return { PresetSaveStatus::invalidName, "Preset name cannot be empty." };
+
+    // Without an application-data folder there is nowhere to save to.
+    if (presetsFolder == juce::File())
+        return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
+
+    const auto id = juce::String (userFolderName) + "/" + clean;
+    const auto target = fileForPresetId (id);
+
+    if (target == juce::File())
+        return { PresetSaveStatus::invalidName, "Invalid user preset path." };
+
+    if (auto result = writeStateToPresetFile (target); ! result.wasOk())
+        return result;
+
+    if (! PresetPaths::existsAsFile (target) || target.getSize() <= 0)
+        return { PresetSaveStatus::commitError, "Preset file missing after save." };
+
+    savedId = id;
+    savedFile = target;
+    return { PresetSaveStatus::ok, {} };
+}
+
+PresetSaveResult PresetManager::preparePresetTarget (const juce::File& target) const
+{
+    const auto parent = target.getParentDirectory();
+
+    if (target == juce::File() || ! createFolder (parent))
+        return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
+
+    const auto& accessProbe = PresetPaths::existsAsFile (target) ? target : parent;
+
+    if (! accessProbe.hasWriteAccess())
+        return { PresetSaveStatus::noWriteAccess, "Write access denied for preset target." };
+
+    return { PresetSaveStatus::ok, {} };
+}
+
+PresetSaveResult PresetManager::writeStateToPresetFile (const juce::File& target)
+{
+    if (auto result = preparePresetTarget (target); ! result.wasOk())
+        return result;
+
+    auto copy = parameters.copyState();
+    copy.removeProperty (isStateAProperty, nullptr);
+
+    const auto xml = copy.createXml();
+
+    if (xml == nullptr)
+        return { PresetSaveStatus::serialiseError, "Could not serialise preset state." };
+
+    juce::MemoryOutputStream text;
+    xml->writeTo (text);
+
+    switch (PresetFileWriter::replaceFileContent (target, text.getData(), text.getDataSize(), { 32768, false }))
+    {
+        case PresetFileWriter::Outcome::openFailed:
+            return { PresetSaveStatus::temporaryFileError, "Failed to open temporary preset file." };
+        case PresetFileWriter::Outcome::writeFailed:
+            return { PresetSaveStatus::writeError, "Failed while writing temporary preset file." };
+        case PresetFileWriter::Outcome::replaceFailed:
+            return { PresetSaveStatus::commitError, "Failed to replace preset target with temporary file." };
+        case PresetFileWriter::Outcome::written:
+            break;
+    }
+
+    if (! PresetPaths::existsAsFile (target) || target.getSize() <= 0)
+        return { PresetSaveStatus::commitError, "Preset file missing after commit." };
+
+    return { PresetSaveStatus::ok, {} };
+}
+
+//==============================================================================
+void PresetManager::installFactoryPresets()
+{
+    if (presetsFolder == juce::File())
+        return;
+
+    juce::uint8 notYetInstalled = 0;
+
+    if (! factoryPresetsInstalled.compare_exchange_strong (notYetInstalled, 1))
+        return;
+
+    const auto factoryFolder = presetsFolder.getChildFile (factoryFolderName);
+
+    if (! createFolder (factoryFolder))
+        return;
+
+    juce::StringArray fileNames { defaultPresetFileName };
+
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        const auto fileName = juce::String::fromUTF8 (BinaryData::originalFilenames[i])
+                                  .fromLastOccurrenceOf ("/", false, false)
+                                  .fromLastOccurrenceOf ("\\", false, false);
+
+        if (fileName.isNotEmpty() && fileName.endsWithIgnoreCase (PresetPaths::presetExtension))
+            fileNames.addIfNotAlreadyThere (fileName);
+    }
+
+    for (const auto& fileName : fileNames)
+    {
+        const auto target = PresetPaths::childInside (factoryFolder, fileName);
+        const auto overwrite = fileName.equalsIgnoreCase (defaultPresetFileName);
+
+        if (! installFactoryPresetFile (juce::String (factoryFolderName) + "/" + fileName, target, overwrite))
+            installFactoryPresetFile (fileName, target, overwrite);
+    }
+}
+
+juce::String PresetManager::resourceNameForFile (const juce::String& fileName)
+{
+    return fileName.replaceCharacters (". /\\", "____");
+}
+
+bool PresetManager::installFactoryPresetFile (const juce::String& resourceFileName, const juce::File& target, bool overwrite)
+{
+    if (target == juce::File())
+        return false;
+
+    if (! overwrite && PresetPaths::existsAsFile (target))
+        return true;
+
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (resourceNameForFile (resourceFileName).toRawUTF8(), size);
+
+    if (data == nullptr || size <= 0 || ! createFolder (target.getParentDirectory()))
+        return false;
+
+    const auto& accessProbe = PresetPaths::existsAsFile (target) ? target : target.getParentDirectory();
+
+    if (! accessProbe.hasWriteAccess())
+        return false;
+
+    const auto outcome = PresetFileWriter::replaceFileContent (target, data, (size_t) size, { 8192, true });
+    return outcome == PresetFileWriter::Outcome::written && PresetPaths::existsAsFile (target) && target.getSize() > 0;
+}

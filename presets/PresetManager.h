@@ -1,0 +1,64 @@
+#pragma once
+
+#include "PresetSaveResult.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The preset store of one plug-in instance: the preset folders, the import of
+// presets kept in earlier folders, the factory presets, and the turning of ids
+// and typed names into files that are loaded into, or saved from, the parameters.
+// Message thread only.
+class PresetManager
+{
+public:
+    PresetManager (juce::AudioProcessorValueTreeState& parametersToUse, const juce::String& productNameToUse);
+
+    // A store rooted at the given application-data folders instead of the user's.
+    // With an empty user folder the store knows no preset folder and leaves the
+    // disk alone.
+    PresetManager (juce::AudioProcessorValueTreeState& parametersToUse,
+                   const juce::String& productNameToUse,
+                   const juce::File& userApplicationDataFolder,
+                   const juce::File& commonApplicationDataFolder);
+
+    ~PresetManager();
+
+    // Folders and import.
+    juce::Array<juce::File> findLegacyPresetFolders() const;
+    static void copyMissingPresetFiles (const juce::File& source, const juce::File& target);
+    void importLegacyTopLevelPresets (const juce::File& legacyFolder);
+
+    // Ids and names.
+    juce::File resolvePresetFile (const juce::String& id) const;
+    juce::File fileForPresetId (juce::String id) const;
+    static juce::String sanitisePresetName (const juce::String& name);
+    juce::File getUserPresetFile (const juce::String& name) const;
+
+    // Reading and writing.
+    void loadPresetFile (const juce::File& file);
+    PresetSaveResult saveUserPreset (const juce::String& name, juce::String& savedId, juce::File& savedFile);
+    PresetSaveResult preparePresetTarget (const juce::File& target) const;
+    PresetSaveResult writeStateToPresetFile (const juce::File& target);
+    bool applyPresetValues (const juce::ValueTree& tree);
+    static void collectParamTrees (const juce::ValueTree& tree, juce::Array<juce::ValueTree>& out);
+    static bool containsParamWithId (const juce::ValueTree& tree, const juce::String& id);
+    static void addParamIfMissing (juce::ValueTree& tree, const juce::String& id, float value);
+
+    // Factory presets.
+    void installFactoryPresets();
+    static juce::String resourceNameForFile (const juce::String& fileName);
+    static bool installFactoryPresetFile (const juce::String& resourceFileName, const juce::File& target, bool overwrite);
+
+    // The root of the preset tree; empty when the application-data folder is unknown.
+    const juce::File presetsFolder;
+    const juce::String productName;
+
+private:
+    juce::AudioProcessorValueTreeState& parameters;
+    const juce::File userDataFolder, commonDataFolder;
+
+    bool isInsidePresetFolders (const juce::File& file) const;
+    juce::File findInLegacyFolders (const juce::String& relativePath, bool searchUserFolderFirst) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};

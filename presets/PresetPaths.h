@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Building and scanning paths of the preset tree. Every path built from a name or
+// an id goes through childInside, so that no name can leave the folder it was
+// meant for, and every scan uses isPresetFileName, so that whatever a scan lists
+// is what a lookup by id finds again.
+namespace PresetPaths
+{
+inline constexpr const char* presetExtension = ".kyv";
+
+// folder / relativePath ('/' separated), or an empty File when the result would
+// not lie inside folder or folder itself is empty.
+juce::File childInside (const juce::File& folder, const juce::String& relativePath);
+
+bool existsAsFile (const juce::File& file);
+
+// A plain file, not a pipe or a device, which reading or copying could block on.
+bool isRegularFile (const juce::File& file);
+
+// Ends with the preset extension under the file system's own case rule: the ids
+// are turned back into file names with the extension exactly as written here.
+bool isPresetFileName (const juce::String& fileName);
+
+// The preset files in folder, and with recursive in all the folders below it.
+// A linked folder is followed once; a link back into the tree ends there.
+juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive);
+
+// A free name next to target for writing it through a temporary file.
+juce::File temporarySiblingFor (const juce::File& target, bool hidden);
+} // namespace PresetPaths

@@ -1,0 +1,152 @@
+#include "ParameterHost.h"
+#include "PresetTestSupport.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+class LegacyImport : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+    ParameterHost host;
+    juce::File userData = home.applicationDataFolder();
+    juce::File commonData = home.folder().getChildFile ("common");
+    juce::File userLegacy = userData.getChildFile ("KyvDSP/KyvDSP ZRX/Presets");
+    juce::File commonLegacy = commonData.getChildFile ("KyvDSP/KyvDSP ZRX/Presets");
+
+    std::unique_ptr<PresetManager> makeStore (const juce::String& productName = "ZRX")
+    {
+        return std::make_unique<PresetManager> (host.parameters, productName, userData, commonData);
+    }
+
+    juce::File presetsFolder() const { return userData.getChildFile ("KyvDSP/ZRX/Presets"); }
+};
+} // namespace
+
+TEST_F (LegacyImport, FindsTheMakersEarlierProductFolders)
+{
+    for (const auto& root : { userData, commonData })
+        for (const auto* product : { "ZRX", "KyvDSP ZRX" })
+            root.getChildFile ("KyvDSP").getChildFile (product).getChildFile ("Presets").createDirectory();
+
+    EXPECT_EQ (makeStore ("ZRX")->findLegacyPresetFolders(), (juce::Array<juce::File> { userLegacy, commonLegacy }));
+    EXPECT_EQ (makeStore ("zrx")->findLegacyPresetFolders(), (juce::Array<juce::File> { userLegacy, commonLegacy }));
+    EXPECT_EQ (makeStore ("Other")->findLegacyPresetFolders(),
+               (juce::Array<juce::File> { userData.getChildFile ("KyvDSP/ZRX/Presets"), userLegacy, commonData.getChildFile ("KyvDSP/ZRX/Presets"), commonLegacy }));
+
+    // A store whose own folder is the candidate does not import from itself.
+    EXPECT_EQ (makeStore ("KyvDSP ZRX")->findLegacyPresetFolders(),
+               (juce::Array<juce::File> { userData.getChildFile ("KyvDSP/ZRX/Presets"), commonData.getChildFile ("KyvDSP/ZRX/Presets"), commonLegacy }));
+}
+
+TEST_F (LegacyImport, CopiesMissingUserPresetsWithTheirFolders)
+{
+    writeText (userLegacy.getChildFile ("User/Bass/Deep.kyv"), "legacy deep");
+    writeText (userLegacy.getChildFile ("User/Lead.kyv"), "legacy lead");
+    writeText (userLegacy.getChildFile ("User/notes.txt"), "not a preset");
+    writeText (userLegacy.getChildFile ("Factory/Old Factory.kyv"), "legacy factory");
+    writeText (userLegacy.getChildFile ("Other/Elsewhere.kyv"), "elsewhere");
+    writeText (presetsFolder().getChildFile ("User/Lead.kyv"), "mine");
+
+    makeStore();
+
+    EXPECT_EQ (presetsFolder().getChildFile ("User/Bass/Deep.kyv").loadFileAsString(), "legacy deep");
+    EXPECT_EQ (presetsFolder().getChildFile ("User/Lead.kyv").loadFileAsString(), "mine");
+    EXPECT_FALSE (presetsFolder().getChildFile ("User/notes.txt").exists());
+    EXPECT_FALSE (presetsFolder().getChildFile ("Factory/Old Factory.kyv").exists());
+    EXPECT_FALSE (presetsFolder().getChildFile ("Other").exists());
+    EXPECT_FALSE (presetsFolder().getChildFile ("Elsewhere.kyv").exists());
+
+    writeText (userLegacy.getChildFile ("User/Bass/Deep.kyv"), "legacy deep, edited");
+    makeStore();
+    EXPECT_EQ (presetsFolder().getChildFile ("User/Bass/Deep.kyv").loadFileAsString(), "legacy deep");
+}
+
+TEST_F (LegacyImport, TopLevelPresetsArriveUnderTheirSanitisedNames)
+{
+    writeText (userLegacy.getChildFile ("  Warm   Pad .kyv"), "warm pad");
+    writeText (userLegacy.getChildFile ("....kyv"), "dots");
+    writeText (userLegacy.getChildFile ("con.kyv"), "device");
+    writeText (juce::File (userLegacy.getFullPathName() + "/~nobody.kyv"), "tilde");
+    writeText (userLegacy.getChildFile ("a\\b.kyv"), "backslash");
+    writeText (userLegacy.getChildFile ("readme.txt"), "text");
+    ASSERT_EQ (mkfifo (userLegacy.getChildFile ("Pipe.kyv").getFullPathName().toRawUTF8(), 0644), 0);
+
+    makeStore();
+
+    EXPECT_EQ (presetsFolder().getChildFile ("Warm Pad.kyv").loadFileAsString(), "warm pad");
+    EXPECT_EQ (juce::File (presetsFolder().getFullPathName() + "/~nobody.kyv").loadFileAsString(), "tilde");
+    EXPECT_EQ (presetsFolder().getChildFile ("a b.kyv").loadFileAsString(), "backslash");
+    EXPECT_EQ (PresetPaths::findPresetFiles (presetsFolder(), false).size(), 3);
+    EXPECT_FALSE (presetsFolder().getChildFile ("readme.txt").exists());
+}
+
+TEST_F (LegacyImport, UserRootWinsOverCommonRoot)
+{
+    writeText (userLegacy.getChildFile ("User/Same.kyv"), "user root");
+    writeText (commonLegacy.getChildFile ("User/Same.kyv"), "common root");
+    writeText (userLegacy.getChildFile ("Top.kyv"), "user top");
+    writeText (commonLegacy.getChildFile ("Top.kyv"), "common top");
+    writeText (commonLegacy.getChildFile ("User/Only Common.kyv"), "only common");
+
+    makeStore();
+
+    EXPECT_EQ (presetsFolder().getChildFile ("User/Same.kyv").loadFileAsString(), "user root");
+    EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "user top");
+    EXPECT_EQ (presetsFolder().getChildFile ("User/Only Common.kyv").loadFileAsString(), "only common");
+}
+
+TEST_F (LegacyImport, NamesThatLookLikeHomePathsStayInside)
+{
+    writeText (juce::File (userLegacy.getFullPathName() + "/User/~nobody/Pad.kyv"), "inside");
+
+    makeStore();
+
+    EXPECT_EQ (juce::File (presetsFolder().getFullPathName() + "/User/~nobody/Pad.kyv").loadFileAsString(), "inside");
+    EXPECT_FALSE (juce::File ("/nonexistent/Pad.kyv").exists());
+}
+
+TEST_F (LegacyImport, LinkedFoldersAreFollowedOnceAndCyclesEnd)
+{
+    writeText (userLegacy.getChildFile ("User/Pads/Soft.kyv"), "soft");
+    userLegacy.getChildFile ("User").createSymbolicLink (userLegacy.getChildFile ("User/Pads/loop"), true);
+
+    const auto outside = home.folder().getChildFile ("outside");
+    writeText (outside.getChildFile ("Linked.kyv"), "linked");
+    outside.createSymbolicLink (userLegacy.getChildFile ("User/Shared"), true);
+
+    makeStore();
+
+    EXPECT_EQ (presetsFolder().getChildFile ("User/Pads/Soft.kyv").loadFileAsString(), "soft");
+    EXPECT_EQ (presetsFolder().getChildFile ("User/Shared/Linked.kyv").loadFileAsString(), "linked");
+    EXPECT_FALSE (presetsFolder().getChildFile ("User/Pads/loop").exists());
+}
+
+TEST_F (LegacyImport, ScansListOnlyFilesThatIdsFindAgain)
+{
+    auto store = makeStore();
+    const auto user = store->presetsFolder.getChildFile ("User");
+
+    for (const auto* name : { "Lower.kyv", "Upper.KYV", "Mixed.Kyv", "Deep/Inner.kyv", "Deep/Inner2.KYV" })
+        writeText (user.getChildFile (name), "x");
+
+    for (const auto recursive : { false, true })
+    {
+        for (const auto& file : PresetPaths::findPresetFiles (user, recursive))
+        {
+            const auto id = file.getRelativePathFrom (store->presetsFolder).dropLastCharacters (4);
+            EXPECT_EQ (store->resolvePresetFile (id), file) << id;
+        }
+    }
+
+    if (juce::File::areFileNamesCaseSensitive())
+    {
+        EXPECT_EQ (PresetPaths::findPresetFiles (user, false), (juce::Array<juce::File> { user.getChildFile ("Lower.kyv") }));
+        EXPECT_EQ (PresetPaths::findPresetFiles (user, true).size(), 2);
+    }
+}

@@ -1,0 +1,169 @@
+#include "ParameterHost.h"
+#include "PresetTestSupport.h"
+#include "presets/PresetManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct NameCase
+{
+    juce::String input;
+    juce::String expected;
+};
+
+// Expected files are written relative to a root: "P:" the presets folder, "L:"
+// the legacy folder of the user root; an empty text is an empty File.
+struct FileCase
+{
+    juce::String input;
+    juce::String expected;
+};
+
+class PresetIds : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+    ParameterHost host;
+    juce::File commonData = home.folder().getChildFile ("common");
+    PresetManager store { host.parameters, "ZRX", home.applicationDataFolder(), commonData };
+    juce::File legacy = home.applicationDataFolder().getChildFile ("KyvDSP/KyvDSP ZRX/Presets");
+
+    juce::File expectedFile (const juce::String& expected) const
+    {
+        if (expected.isEmpty())
+            return {};
+
+        const auto& root = expected.startsWith ("L:") ? legacy : store.presetsFolder;
+        return juce::File (root.getFullPathName() + "/" + expected.substring (2));
+    }
+
+    void expectFiles (const std::vector<FileCase>& cases, const std::function<juce::File (const juce::String&)>& operation) const
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE ("input '" + c.input + "'");
+            EXPECT_EQ (operation (c.input).getFullPathName(), expectedFile (c.expected).getFullPathName());
+        }
+    }
+};
+} // namespace
+
+TEST (PresetNames, SanitisedNamesAreSafeFileNames)
+{
+    const auto seventy = juce::String::repeatedString ("A", 62) + ". " + juce::String::repeatedString ("B", 6);
+    const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 70);
+
+    const std::vector<NameCase> cases {
+        { "  My:Preset?.kyv ", "My Preset" },
+        { "Lead   \tSynth...", "Lead Synth" },
+        { "...", "" },
+        { "", "" },
+        { "   ", "" },
+        { ".kyv", "" },
+        { "Pad.KYV", "Pad" },
+        { "con", "" },
+        { "Aux.final", "" },
+        { "COM7", "" },
+        { "lpt1.x", "" },
+        { "COM0", "COM0" },
+        { "COM10", "COM10" },
+        { "Console", "Console" },
+        { "NULL", "NULL" },
+        { seventy, juce::String::repeatedString ("A", 62) },
+        { accented, accented.substring (0, 64) },
+        { ".hidden", ".hidden" },
+        { "Wow.. Nice", "Wow.. Nice" },
+        { "a\\b/c", "a b c" },
+        { "x|y<z>\"w\"*", "x y z w" },
+        { juce::String ("tab") + juce::String::charToString (1) + "ctl", "tab ctl" },
+        { "~root", "~root" },
+        { "Rock & Roll #2 100%", "Rock & Roll #2 100%" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("input '" + c.input + "'");
+        EXPECT_EQ (PresetManager::sanitisePresetName (c.input), c.expected);
+    }
+}
+
+TEST_F (PresetIds, ResolvesIdsToFilesInTheirSearchOrder)
+{
+    for (const auto* path : { "User/Warm Pad.kyv", "User/Warm.kyv", "Warm.kyv", "Top.kyv" })
+        writeText (store.presetsFolder.getChildFile (path), "x");
+
+    for (const auto* path : { "User/Warm.kyv", "User/Top.kyv", "User/Old.kyv", "Factory/Nope.kyv" })
+        writeText (legacy.getChildFile (path), "x");
+
+    expectFiles ({
+                     { " \\User\\Warm Pad.kyv ", "P:User/Warm Pad.kyv" },
+                     { "/User/Warm Pad", "P:User/Warm Pad.kyv" },
+                     { "User/Warm Pad.KYV", "P:User/Warm Pad.kyv" },
+                     { "Warm", "P:User/Warm.kyv" },
+                     { "Top", "P:Top.kyv" },
+                     { "Old", "L:User/Old.kyv" },
+                     { "Factory/Nope", "L:Factory/Nope.kyv" },
+                     { "Factory/Missing", "P:Factory/Missing.kyv" },
+                     { "Ghost", "P:Ghost.kyv" },
+                     { "Default", "P:Default.kyv" },
+                     { "../x", "" },
+                     { "User/a..b", "" },
+                     { "C:/x", "" },
+                     { "", "" },
+                     { "   ", "" },
+                     { "/", "" },
+                     { "User\\..\\..\\x", "" },
+                     { "~root", "P:~root.kyv" },
+                     { "~/x", "P:~/x.kyv" },
+                 },
+                 [this] (const juce::String& id)
+                 { return store.resolvePresetFile (id); });
+}
+
+TEST_F (PresetIds, FileForPresetIdOnlyNamesFactoryAndUserFiles)
+{
+    writeText (legacy.getChildFile ("User/Legacy.kyv"), "x");
+
+    expectFiles ({
+                     { "user/My Sound", "P:user/My Sound.kyv" },
+                     { " /User/x.KYV ", "P:User/x.kyv" },
+                     { "\\User\\Deep\\Bass", "P:User/Deep/Bass.kyv" },
+                     { "Factory/Default", "P:Factory/Default.kyv" },
+                     { "User/Legacy", "P:User/Legacy.kyv" },
+                     { "User/~/x", "P:User/~/x.kyv" },
+                     { "Other/x", "" },
+                     { "x", "" },
+                     { "", "" },
+                     { "User/../x", "" },
+                     { "User/a:b", "" },
+                 },
+                 [this] (const juce::String& id)
+                 { return store.fileForPresetId (id); });
+}
+
+TEST_F (PresetIds, UserPresetFileComesFromTheSanitisedName)
+{
+    expectFiles ({
+                     { " My:Preset?.kyv ", "P:User/My Preset.kyv" },
+                     { "a\\b", "P:User/a b.kyv" },
+                     { "~root", "P:User/~root.kyv" },
+                     { "...", "" },
+                     { "con", "" },
+                 },
+                 [this] (const juce::String& name)
+                 { return store.getUserPresetFile (name); });
+}
+
+TEST_F (PresetIds, NoIdOrNameLeadsOutOfThePresetFolders)
+{
+    const juce::StringArray hostile { "~", "~/", "~root", "~root/x", "User/~root", "~/.bashrc", "/etc/passwd", "//etc/passwd", "\\\\server\\share\\x", "User/./../x", "./x", "User/.", ".", "C:\\x", "User/\\..\\x", "Factory/~", "User//x", "~nobody/../../x", juce::String::fromUTF8 ("User/\xe2\x80\xa5/x") };
+
+    for (const auto& input : hostile)
+    {
+        SCOPED_TRACE ("input '" + input + "'");
+
+        for (const auto& file : { store.resolvePresetFile (input), store.fileForPresetId ("User/" + input), store.getUserPresetFile (input) })
+            EXPECT_TRUE (file == juce::File() || file.isAChildOf (store.presetsFolder)) << file.getFullPathName();
+    }
+}

@@ -1,0 +1,248 @@
+#include "ParameterHost.h"
+#include "PresetTestSupport.h"
+#include "presets/PresetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+using ParamList = std::vector<std::pair<juce::String, juce::String>>;
+
+juce::String presetText (const ParamList& params, const juce::String& root = "ZRXParamsV3_RESET")
+{
+    juce::String text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" << root << " filterOffSentinelsVersion=\"1\">\n";
+
+    for (const auto& [id, value] : params)
+        text << "  <PARAM id=\"" << id << "\" value=\"" << value << "\"/>\n";
+
+    return text + "</" + root + ">\n";
+}
+
+class PresetLoading : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+    ParameterHost host;
+    PresetManager store { host.parameters, "ZRX", home.applicationDataFolder(), home.folder().getChildFile ("common") };
+    juce::File userPreset = store.presetsFolder.getChildFile ("User/Test.kyv");
+
+    void load (const juce::String& text, const juce::File& file)
+    {
+        writeText (file, text);
+        store.loadPresetFile (file);
+    }
+
+    void load (const juce::String& text) { load (text, userPreset); }
+
+    void expectValue (const juce::String& id, float expected) const
+    {
+        EXPECT_NEAR (host.valueOf (id), expected, 1.0e-3f * std::max (1.0f, std::abs (expected))) << id;
+    }
+
+    // Moves every parameter away from its default, so that a change shows.
+    void setNonDefaultState()
+    {
+        host.setValue ("inputGain", 4.0f);
+        host.setValue ("tubeMix", 55.0f);
+        host.setValue ("tonePost", 1.0f);
+        host.setValue ("trafoOn", 0.0f);
+        host.setValue ("clipMode", 2.0f);
+    }
+};
+} // namespace
+
+TEST_F (PresetLoading, AppliesEveryParameter)
+{
+    const std::map<juce::String, float> values {
+        { "bypassOn", 1.0f },
+        { "inputGain", 3.5f },
+        { "outputGain", -2.25f },
+        { "trafoOn", 0.0f },
+        { "outLowCutFreq", 120.0f },
+        { "outHighCutFreq", 8000.0f },
+        { "globalMix", 75.0f },
+        { "clipMode", 2.0f },
+        { "tonePost", 1.0f },
+        { "toneTilt", 30.0f },
+        { "tubeMix", 40.0f },
+        { "tapeMix", 60.0f },
+    };
+
+    ParamList params;
+
+    for (const auto& [id, value] : values)
+        params.emplace_back (id, juce::String (value));
+
+    load (presetText (params));
+
+    ASSERT_EQ (host.snapshot().size(), values.size());
+
+    for (const auto& [id, value] : values)
+        expectValue (id, value);
+}
+
+TEST_F (PresetLoading, PresetWithoutTonePostSwitchesItOff)
+{
+    setNonDefaultState();
+    auto expected = host.snapshot();
+
+    load (presetText ({ { "tubeMix", "40" } }));
+
+    expected["tubeMix"] = 40.0f;
+    expected["tonePost"] = 0.0f;
+
+    for (const auto& [id, value] : expected)
+        expectValue (id, value);
+}
+
+TEST_F (PresetLoading, TonePostWithEmptyValueStaysAsItWas)
+{
+    host.setValue ("tonePost", 1.0f);
+    load (presetText ({ { "tubeMix", "40" }, { "tonePost", "" } }));
+
+    expectValue ("tubeMix", 40.0f);
+    expectValue ("tonePost", 1.0f);
+}
+
+TEST_F (PresetLoading, UnknownEntryIsIgnored)
+{
+    host.setValue ("trafoOn", 0.0f);
+    store.loadPresetFile (factoryPresetSource ("My Preset.kyv"));
+
+    expectValue ("trafoOn", 0.0f);
+    expectValue ("outputGain", -5.364418029785156e-7f);
+    EXPECT_EQ (host.parameters.getParameter ("pushOn"), nullptr);
+}
+
+TEST_F (PresetLoading, FileWithOnlyUnknownIdsReplacesTheState)
+{
+    setNonDefaultState();
+    load (presetText ({ { "gainIn", "3" }, { "pushOn", "1" } }));
+
+    for (const auto& [id, value] : host.snapshot())
+    {
+        auto* parameter = host.parameters.getParameter (id);
+        EXPECT_FLOAT_EQ (parameter->getValue(), parameter->getDefaultValue()) << id;
+    }
+
+    const auto state = host.parameters.copyState();
+    EXPECT_TRUE (PresetManager::containsParamWithId (state, "gainIn"));
+    EXPECT_TRUE (PresetManager::containsParamWithId (state, "tonePost"));
+}
+
+TEST_F (PresetLoading, ReadsNestedEntriesAndLooseNumberFormats)
+{
+    host.setValue ("tubeMix", 40.0f);
+    host.setValue ("toneTilt", 20.0f);
+
+    load ("<ZRXParamsV3_RESET><Group><PARAM id=\"tubeMix\" value=\"0.00\"/></Group>"
+          "<PARAM id=\"tapeMix\" value=\"1e1\"/><PARAM id=\" toneTilt \" value=\" 50 \"/>"
+          "<PARAM id=\"globalMix\" value=\"500\"/><PARAM id=\"tonePost\" value=\"0\"/></ZRXParamsV3_RESET>");
+
+    expectValue ("tubeMix", 0.0f);
+    expectValue ("tapeMix", 10.0f);
+    expectValue ("toneTilt", 50.0f);
+    expectValue ("globalMix", 100.0f);
+}
+
+TEST_F (PresetLoading, ForeignRootIsAppliedOnlyInsideThePresetFolders)
+{
+    const auto text = presetText ({ { "tubeMix", "33" } }, "OtherPlugInState");
+
+    load (text, home.folder().getChildFile ("Downloads/Foreign.kyv"));
+    expectValue ("tubeMix", 0.0f);
+
+    load (text, home.applicationDataFolder().getChildFile ("KyvDSP/KyvDSP ZRX/Presets/Foreign.kyv"));
+    expectValue ("tubeMix", 33.0f);
+
+    host.setValue ("tubeMix", 0.0f);
+    load (text, store.presetsFolder.getChildFile ("User/Foreign.kyv"));
+    expectValue ("tubeMix", 33.0f);
+    EXPECT_EQ (host.parameters.state.getType().toString(), "ZRXParamsV3_RESET");
+}
+
+TEST_F (PresetLoading, NonFiniteValueIsSkipped)
+{
+    host.setValue ("tubeMix", 55.0f);
+    load (presetText ({ { "tubeMix", "nan" }, { "tapeMix", "25" }, { "tonePost", "0" } }));
+
+    expectValue ("tubeMix", 55.0f);
+    expectValue ("tapeMix", 25.0f);
+}
+
+TEST_F (PresetLoading, HostileFilesChangeNothing)
+{
+    const auto valid = presetText ({ { "tubeMix", "77" }, { "tonePost", "0" } });
+    const auto validBody = valid.fromFirstOccurrenceOf ("?>", false, false);
+
+    ParamList nonFinite;
+
+    for (const auto& [id, value] : host.snapshot())
+        nonFinite.emplace_back (id, nonFinite.size() % 3 == 0 ? "nan" : (nonFinite.size() % 3 == 1 ? "-inf" : "1e999"));
+
+    juce::String deep, shallowButTooDeep;
+
+    for (int i = 0; i < 8000; ++i)
+        deep << "<g>";
+
+    deep << "<PARAM id=\"tubeMix\" value=\"77\"/>";
+
+    for (int i = 0; i < 8000; ++i)
+        deep << "</g>";
+
+    for (int i = 0; i < 40; ++i)
+        shallowButTooDeep = "<g>" + shallowButTooDeep + "</g>";
+
+    const auto secretFile = home.folder().getChildFile ("secret.txt");
+    writeText (secretFile, "77");
+
+    const std::vector<std::pair<const char*, juce::String>> cases {
+        { "oversized", valid + "<!-- " + juce::String::repeatedString ("padding ", 9000) + "-->" },
+        { "deeply nested", "<ZRXParamsV3_RESET>" + deep + "</ZRXParamsV3_RESET>" },
+        { "nested past the limit", "<ZRXParamsV3_RESET>" + shallowButTooDeep.replace ("<g></g>", "<g><PARAM id=\"tubeMix\" value=\"77\"/></g>") + "</ZRXParamsV3_RESET>" },
+        { "document type naming another file", "<!DOCTYPE ZRXParamsV3_RESET [<!ENTITY v SYSTEM \"file://" + secretFile.getFullPathName() + "\">]>" + "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"&v;\"/></ZRXParamsV3_RESET>" },
+        { "internal entity", "<!DOCTYPE r [<!ENTITY v \"77\">]>" + validBody.replace ("\"77\"", "\"&v;\"") },
+        { "non-finite values", presetText (nonFinite) },
+        { "base64 attribute", valid.replace ("value=\"77\"", "value=\"77\" base64:blob=\"4.AAAAAA\"") },
+        { "not XML", "tubeMix = 77" },
+        { "empty", "" },
+        { "unterminated", valid.dropLastCharacters (10) },
+    };
+
+    for (const auto& [name, text] : cases)
+    {
+        SCOPED_TRACE (name);
+        setNonDefaultState();
+        const auto before = host.snapshot();
+
+        load (text);
+
+        EXPECT_EQ (host.snapshot(), before);
+    }
+}
+
+TEST_F (PresetLoading, BinaryAndMissingFilesChangeNothing)
+{
+    setNonDefaultState();
+    const auto before = host.snapshot();
+
+    const unsigned char garbage[] = { 0x3c, 0x00, 0xff, 0xfe, 0x3c, 0x50, 0xc3, 0x28, 0x3e };
+    userPreset.getParentDirectory().createDirectory();
+    userPreset.replaceWithData (garbage, sizeof (garbage));
+    store.loadPresetFile (userPreset);
+
+    store.presetsFolder.getChildFile ("User/Folder.kyv").createDirectory();
+    store.loadPresetFile (store.presetsFolder.getChildFile ("User/Folder.kyv"));
+    store.loadPresetFile (store.presetsFolder.getChildFile ("User/Missing.kyv"));
+
+    // Opening a pipe for reading would wait for a writer that never comes.
+    const auto pipe = store.presetsFolder.getChildFile ("User/Pipe.kyv");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+    store.loadPresetFile (pipe);
+    store.loadPresetFile (juce::File());
+
+    EXPECT_EQ (host.snapshot(), before);
+}

@@ -1,0 +1,238 @@
+#include "ParameterHost.h"
+#include "PresetTestSupport.h"
+#include "presets/PresetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+class PresetSaving : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+    ParameterHost host;
+    PresetManager store { host.parameters, "ZRX", home.applicationDataFolder(), home.folder().getChildFile ("common") };
+    juce::String savedId;
+    juce::File savedFile;
+
+    PresetSaveResult save (const juce::String& name) { return store.saveUserPreset (name, savedId, savedFile); }
+
+    void expectResult (const PresetSaveResult& result, int code, const juce::String& message) const
+    {
+        EXPECT_EQ (result.code, code);
+        EXPECT_EQ (result.message, message);
+        EXPECT_TRUE (savedId.isEmpty());
+        EXPECT_EQ (savedFile, juce::File());
+    }
+
+    juce::StringArray userFolderContent() const { return relativeFilesBelow (store.presetsFolder.getChildFile ("User")); }
+};
+
+struct ProbeSave
+{
+    int code = -1;
+    juce::String message;
+};
+
+ProbeSave parseProbeSave (const ProbeRun& run)
+{
+    const auto lines = juce::StringArray::fromLines (run.output);
+    return { lines[0].getIntValue(), lines[1] };
+}
+} // namespace
+
+TEST_F (PresetSaving, WritesTheStateAsAPresetFile)
+{
+    host.parameters.state.setProperty ("isStateA", false, nullptr);
+
+    const auto result = save (" My:Preset?.kyv ");
+
+    EXPECT_EQ (result.code, PresetSaveStatus::ok);
+    EXPECT_TRUE (result.message.isEmpty());
+    EXPECT_EQ (savedId, "User/My Preset");
+    EXPECT_EQ (savedFile, store.presetsFolder.getChildFile ("User/My Preset.kyv"));
+
+    const auto text = savedFile.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\">\r\n"));
+    EXPECT_TRUE (text.contains ("  <PARAM id=\"bypassOn\" value=\"0.0\"/>\r\n"));
+    EXPECT_TRUE (text.endsWith ("</ZRXParamsV3_RESET>\r\n"));
+    EXPECT_FALSE (text.contains ("isStateA"));
+    EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\n'), -1);
+    EXPECT_EQ (userFolderContent(), juce::StringArray { "My Preset.kyv" });
+}
+
+TEST_F (PresetSaving, SavedPresetLoadsBackAndOverwrites)
+{
+    host.setValue ("tubeMix", 42.0f);
+    host.setValue ("tonePost", 1.0f);
+    ASSERT_EQ (save ("Round Trip").code, PresetSaveStatus::ok);
+
+    host.setValue ("tubeMix", 10.0f);
+    host.setValue ("tonePost", 0.0f);
+    store.loadPresetFile (savedFile);
+    EXPECT_NEAR (host.valueOf ("tubeMix"), 42.0f, 1.0e-4f);
+    EXPECT_EQ (host.valueOf ("tonePost"), 1.0f);
+
+    host.setValue ("tubeMix", 12.0f);
+    ASSERT_EQ (save ("Round Trip").code, PresetSaveStatus::ok);
+    EXPECT_TRUE (savedFile.loadFileAsString().contains ("value=\"12.0\""));
+}
+
+TEST_F (PresetSaving, RefusesUnusableNames)
+{
+    expectResult (save ("..."), PresetSaveStatus::invalidName, "Preset name cannot be empty.");
+    expectResult (save ("con"), PresetSaveStatus::invalidName, "Preset name cannot be empty.");
+    expectResult (save ("Wow.. Nice"), PresetSaveStatus::invalidName, "Invalid user preset path.");
+    EXPECT_TRUE (userFolderContent().isEmpty());
+}
+
+TEST_F (PresetSaving, ReportsAFolderThatCannotBeMade)
+{
+    const auto userFolder = store.presetsFolder.getChildFile ("User");
+    userFolder.deleteRecursively();
+    writeText (userFolder, "a file where the folder should be");
+
+    expectResult (save ("Anything"), PresetSaveStatus::folderError, "Failed to create preset parent directory.");
+}
+
+TEST_F (PresetSaving, ReportsATargetThatCannotBeReplaced)
+{
+    const auto blocked = store.presetsFolder.getChildFile ("User/Blocked.kyv");
+    writeText (blocked.getChildFile ("inside.txt"), "keep");
+
+    expectResult (save ("Blocked"), PresetSaveStatus::commitError, "Failed to replace preset target with temporary file.");
+    EXPECT_EQ (blocked.getChildFile ("inside.txt").loadFileAsString(), "keep");
+    EXPECT_EQ (userFolderContent(), juce::StringArray { "Blocked.kyv/inside.txt" });
+}
+
+TEST (PresetStoreWithoutDataFolder, LeavesTheDiskAlone)
+{
+    TemporaryHome home;
+    ParameterHost host;
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+    const auto hadRootFolder = juce::File ("/KyvDSP").exists();
+
+    PresetManager store (host.parameters, "ZRX", juce::File(), juce::File());
+    juce::String savedId;
+    juce::File savedFile;
+
+    EXPECT_EQ (store.presetsFolder, juce::File());
+    EXPECT_EQ (store.saveUserPreset ("Anything", savedId, savedFile).code, PresetSaveStatus::folderError);
+    EXPECT_EQ (store.resolvePresetFile ("Factory/Default"), juce::File());
+    EXPECT_EQ (store.resolvePresetFile ("Default"), juce::File());
+    EXPECT_EQ (store.fileForPresetId ("User/Anything"), juce::File());
+    EXPECT_EQ (store.getUserPresetFile ("Anything"), juce::File());
+    EXPECT_EQ (juce::File ("/KyvDSP").exists(), hadRootFolder);
+    EXPECT_FALSE (workingFolder.getChildFile ("KyvDSP").exists());
+    EXPECT_TRUE (relativeFilesBelow (home.folder()).isEmpty());
+}
+
+// Root may write anywhere; these cases run the store as an unprivileged user, or
+// under a file-size limit, in a process of its own.
+class PresetSavingInAnotherProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "switching to another user needs root";
+
+        // The probe is copied where the other user can run it.
+        ASSERT_NE (base, juce::File());
+        ASSERT_EQ (chmod (base.getFullPathName().toRawUTF8(), 0755), 0);
+        ASSERT_TRUE (presetProbeExecutable().copyFileTo (probe));
+        ASSERT_EQ (chmod (probe.getFullPathName().toRawUTF8(), 0755), 0);
+        home.createDirectory();
+    }
+
+    void TearDown() override { base.deleteRecursively(); }
+
+    void giveHomeTo (const char* user)
+    {
+        ASSERT_EQ (std::system (("chown -R " + juce::String (user) + ": " + home.getFullPathName().quoted()).toRawUTF8()), 0);
+    }
+
+    ProbeRun runAs (const juce::StringArray& prefix, const juce::StringArray& arguments)
+    {
+        auto run = runPresetProbe (probe, home, prefix, arguments);
+        EXPECT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 0u) << run.output;
+        return run;
+    }
+
+    static void setMode (const juce::File& file, mode_t mode)
+    {
+        ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), mode), 0);
+    }
+
+    const juce::StringArray asNobody { "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--" };
+
+    juce::File base = createUniqueTemporaryFolder ("zrx-probe");
+    juce::File probe = base.getChildFile ("zrx_preset_probe");
+    juce::File home = base.getChildFile ("home");
+    juce::File presets = home.getChildFile (".config/KyvDSP/ZRX/Presets");
+};
+
+TEST_F (PresetSavingInAnotherProcess, ReportsMissingWriteAccess)
+{
+    giveHomeTo ("nobody");
+    runAs (asNobody, { "construct" });
+
+    const auto user = presets.getChildFile ("User");
+    const auto locked = user.getChildFile ("Locked.kyv");
+    writeText (locked, "locked content");
+    giveHomeTo ("nobody");
+    setMode (locked, 0444);
+
+    auto saved = parseProbeSave (runAs (asNobody, { "save", "Locked" }));
+    EXPECT_EQ (saved.code, PresetSaveStatus::noWriteAccess);
+    EXPECT_EQ (saved.message, "Write access denied for preset target.");
+    EXPECT_EQ (locked.loadFileAsString(), "locked content");
+
+    setMode (user, 0555);
+    saved = parseProbeSave (runAs (asNobody, { "save", "New One" }));
+    EXPECT_EQ (saved.code, PresetSaveStatus::noWriteAccess);
+    EXPECT_EQ (saved.message, "Write access denied for preset target.");
+    EXPECT_EQ (relativeFilesBelow (user), juce::StringArray { "Locked.kyv" });
+}
+
+TEST_F (PresetSavingInAnotherProcess, ReportsATemporaryFileThatCannotBeCreated)
+{
+    giveHomeTo ("nobody");
+    runAs (asNobody, { "construct" });
+
+    const auto user = presets.getChildFile ("User");
+    const auto open = user.getChildFile ("Open.kyv");
+    writeText (open, "writable, in a folder that is not");
+    giveHomeTo ("nobody");
+    setMode (user, 0555);
+
+    const auto saved = parseProbeSave (runAs (asNobody, { "save", "Open" }));
+    EXPECT_EQ (saved.code, PresetSaveStatus::temporaryFileError);
+    EXPECT_EQ (saved.message, "Failed to open temporary preset file.");
+    EXPECT_EQ (open.loadFileAsString(), "writable, in a folder that is not");
+}
+
+TEST_F (PresetSavingInAnotherProcess, ShortWriteFailsAndKeepsEveryFile)
+{
+    runAs ({}, { "construct" });
+
+    const auto defaultPreset = presets.getChildFile ("Factory/Default.kyv");
+    const auto kept = presets.getChildFile ("User/Kept.kyv");
+    writeText (defaultPreset, "edited default");
+    writeText (kept, "good content");
+
+    // The first store of the process rewrites Default.kyv, and the save writes more
+    // than the limit allows: both writes come up short.
+    const auto saved = parseProbeSave (runAs ({ "prlimit", "--fsize=300", "--" }, { "save", "Kept" }));
+
+    EXPECT_EQ (saved.code, PresetSaveStatus::writeError);
+    EXPECT_EQ (saved.message, "Failed while writing temporary preset file.");
+    EXPECT_EQ (kept.loadFileAsString(), "good content");
+    EXPECT_EQ (defaultPreset.loadFileAsString(), "edited default");
+    EXPECT_EQ (relativeFilesBelow (presets.getChildFile ("User")), juce::StringArray { "Kept.kyv" });
+    EXPECT_EQ (relativeFilesBelow (presets.getChildFile ("Factory")).size(), 19);
+}

@@ -1,0 +1,85 @@
+#include "PresetTestSupport.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+TemporaryHome::TemporaryHome()
+    : home (createUniqueTemporaryFolder ("zrx-home"))
+    , previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+{
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+}
+
+TemporaryHome::~TemporaryHome()
+{
+    if (previousHome.isEmpty())
+        unsetenv ("HOME");
+    else
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
+
+    home.deleteRecursively (false);
+}
+
+juce::File createUniqueTemporaryFolder (const juce::String& prefix)
+{
+    const auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix + "-XXXXXX").getFullPathName();
+    std::string path (pattern.toRawUTF8());
+
+    if (mkdtemp (path.data()) == nullptr)
+        return {};
+
+    return juce::File (juce::String::fromUTF8 (path.c_str()));
+}
+
+void writeText (const juce::File& file, const juce::String& text)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text, false, false, nullptr);
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+juce::File factoryPresetSource (const juce::String& fileName)
+{
+    return juce::File (ZRX_SOURCE_DIR).getChildFile ("resources/presets").getChildFile (fileName);
+}
+
+juce::StringArray relativeFilesBelow (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
+        names.add (entry.getFile().getRelativePathFrom (folder));
+
+    names.sort (false);
+    return names;
+}
+
+ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments)
+{
+    juce::StringArray command { "env", "-u", "XDG_CONFIG_HOME", "HOME=" + home.getFullPathName() };
+    command.addArray (prefix);
+    command.add (probe.getFullPathName());
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    ProbeRun run;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+
+    run.output = process.readAllProcessOutput();
+    run.finished = process.waitForProcessToFinish (60000);
+    run.exitCode = process.getExitCode();
+    return run;
+}
+
+juce::File presetProbeExecutable()
+{
+    return juce::File (ZRX_PRESET_PROBE);
+}

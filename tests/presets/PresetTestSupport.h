@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Points HOME at a fresh folder for the life of the object, so that the preset
+// store (which takes its folders from HOME) never touches the real one.
+class TemporaryHome
+{
+public:
+    TemporaryHome();
+    ~TemporaryHome();
+
+    const juce::File& folder() const { return home; }
+    juce::File applicationDataFolder() const { return home.getChildFile (".config"); }
+    juce::File presetsFolder() const { return applicationDataFolder().getChildFile ("KyvDSP/ZRX/Presets"); }
+
+private:
+    juce::File home;
+    juce::String previousHome;
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
+};
+
+// A new, empty folder of its own in the temporary folder (tests run in parallel).
+juce::File createUniqueTemporaryFolder (const juce::String& prefix);
+
+void writeText (const juce::File& file, const juce::String& text);
+juce::MemoryBlock bytesOf (const juce::File& file);
+
+// The committed factory preset file with this name.
+juce::File factoryPresetSource (const juce::String& fileName);
+
+// Every file below folder, as paths relative to it, sorted.
+juce::StringArray relativeFilesBelow (const juce::File& folder);
+
+// Runs the preset-store probe in its own process with HOME set to home, behind
+// the given command prefix (such as a switch of user or a resource limit).
+struct ProbeRun
+{
+    bool finished = false;
+    juce::uint32 exitCode = 0;
+    juce::String output;
+};
+
+ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments);
+juce::File presetProbeExecutable();
