@@ -101,32 +101,39 @@ float snapHighCut (float, float, float raw)
     return f > highestHz ? highCutOffValue : juce::jlimit (lowestHz, highestHz, f);
 }
 
-juce::NormalisableRange<float> makeLowCutRange()
+namespace
 {
-    const auto centre = lowCutCentreHz;
+using Conversion = float (*) (float start, float end, float value, float centreHz, float offZone);
+using Snap = float (*) (float start, float end, float value);
+
+// Each range carries its centre frequency and the off zone into its conversions.
+juce::NormalisableRange<float> makeCutoffRange (float start,
+                                                float end,
+                                                float centreHz,
+                                                Conversion fromNormalised,
+                                                Conversion toNormalised,
+                                                Snap snap)
+{
     const auto zone = offZone;
 
-    return { lowCutOffValue,
-             highestHz,
-             [centre, zone] (float start, float end, float n)
-             { return lowCutFromNormalised (start, end, n, centre, zone); },
-             [centre, zone] (float start, float end, float v)
-             { return lowCutToNormalised (start, end, v, centre, zone); },
-             snapLowCut };
+    return { start,
+             end,
+             [=] (float s, float e, float n)
+             { return fromNormalised (s, e, n, centreHz, zone); },
+             [=] (float s, float e, float v)
+             { return toNormalised (s, e, v, centreHz, zone); },
+             snap };
+}
+} // namespace
+
+juce::NormalisableRange<float> makeLowCutRange()
+{
+    return makeCutoffRange (lowCutOffValue, highestHz, lowCutCentreHz, lowCutFromNormalised, lowCutToNormalised, snapLowCut);
 }
 
 juce::NormalisableRange<float> makeHighCutRange()
 {
-    const auto centre = highCutCentreHz;
-    const auto zone = offZone;
-
-    return { lowestHz,
-             highCutOffValue,
-             [centre, zone] (float start, float end, float n)
-             { return highCutFromNormalised (start, end, n, centre, zone); },
-             [centre, zone] (float start, float end, float v)
-             { return highCutToNormalised (start, end, v, centre, zone); },
-             snapHighCut };
+    return makeCutoffRange (lowestHz, highCutOffValue, highCutCentreHz, highCutFromNormalised, highCutToNormalised, snapHighCut);
 }
 
 juce::String lowCutToText (float raw, int)
