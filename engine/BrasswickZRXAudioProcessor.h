@@ -176,7 +176,6 @@ private:
     void createFilterDesigns (double sampleRate);
     void assignPassCoefficients (TubeTapePass& pass);
     void fillInactiveSlotOnFirstPreparation();
-    void resetTimeConstants (float sampleRate);
     void resetTapeActivity (float tape, float sampleRate);
 
     void processPiece (juce::AudioBuffer<float>& buffer);

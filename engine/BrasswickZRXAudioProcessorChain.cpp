@@ -70,7 +70,7 @@ void BrasswickZRXAudioProcessor::prepareToPlay (double sampleRate, int samplesPe
 
     mainPass.state = {};
     crossfadePass.state = {};
-    resetTimeConstants (rate);
+    tapeTimeConstants = TubeTapeStages::TimeConstants::at (rate);
     resetSmoothers (controls, sampleRate);
     toneOrder.prepare (sampleRate, controls.tonePost);
     resetTapeActivity (controls.tape, rate);
@@ -138,21 +138,6 @@ void BrasswickZRXAudioProcessor::assignPassCoefficients (TubeTapePass& pass)
 
     for (size_t i = 0; i < designs.size(); ++i)
         pass.pairs[i].setCoefficients (*designs[i]);
-}
-
-void BrasswickZRXAudioProcessor::resetTimeConstants (float sampleRate)
-{
-    const auto onePole = [sampleRate] (float seconds)
-    { return std::exp (-1.0f / (seconds * sampleRate)); };
-
-    tapeTimeConstants.tapeRise = onePole (0.0005f);
-    tapeTimeConstants.tapeFall = onePole (0.01f);
-    tapeTimeConstants.driftSmooth = onePole (1.0f);
-    tapeTimeConstants.levelAttack = onePole (0.004f);
-    tapeTimeConstants.levelReleaseFast = onePole (0.05f);
-    tapeTimeConstants.levelReleaseSlow = onePole (0.2f);
-    tapeTimeConstants.dcBlock = std::exp (-juce::MathConstants<float>::twoPi * 90.0f / sampleRate);
-    tapeTimeConstants.tapeActivity = onePole (0.01f);
 }
 
 void BrasswickZRXAudioProcessor::resetTapeActivity (float tape, float sampleRate)

@@ -4,6 +4,23 @@
 
 #include <cmath>
 
+TubeTapeStages::TimeConstants TubeTapeStages::TimeConstants::at (float sampleRate)
+{
+    const auto onePole = [sampleRate] (float seconds)
+    { return std::exp (-1.0f / (seconds * sampleRate)); };
+
+    TimeConstants constants;
+    constants.tapeRise = onePole (0.0005f);
+    constants.tapeFall = onePole (0.01f);
+    constants.driftSmooth = onePole (1.0f);
+    constants.levelAttack = onePole (0.004f);
+    constants.levelReleaseFast = onePole (0.05f);
+    constants.levelReleaseSlow = onePole (0.2f);
+    constants.dcBlock = std::exp (-juce::MathConstants<float>::twoPi * 90.0f / sampleRate);
+    constants.tapeActivity = onePole (0.01f);
+    return constants;
+}
+
 namespace
 {
 constexpr float activityThreshold = 1.0e-4f;

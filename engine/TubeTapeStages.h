@@ -20,6 +20,8 @@ public:
         float levelReleaseSlow = 0.0f; // level detector, 200 ms
         float dcBlock = 0.0f; // detector DC blocker, 90 Hz
         float tapeActivity = 0.0f; // tape fade in and out, 10 ms
+
+        static TimeConstants at (float sampleRate);
     };
 
     // What the processor lends the stages for one block.

@@ -10,23 +10,6 @@ namespace
 {
 constexpr float sampleRate = 48000.0f;
 
-TubeTapeStages::TimeConstants timeConstantsAt (float rate)
-{
-    const auto onePole = [rate] (float seconds)
-    { return std::exp (-1.0f / (seconds * rate)); };
-
-    TubeTapeStages::TimeConstants constants;
-    constants.tapeRise = onePole (0.0005f);
-    constants.tapeFall = onePole (0.01f);
-    constants.driftSmooth = onePole (1.0f);
-    constants.levelAttack = onePole (0.004f);
-    constants.levelReleaseFast = onePole (0.05f);
-    constants.levelReleaseSlow = onePole (0.2f);
-    constants.dcBlock = std::exp (-juce::MathConstants<float>::twoPi * 90.0f / rate);
-    constants.tapeActivity = onePole (0.01f);
-    return constants;
-}
-
 // The level stage alone: a detector on its own pass state.
 struct LevelStage
 {
@@ -34,7 +17,7 @@ struct LevelStage
     TubeTapeBlockInputs inputs;
     juce::SmoothedValue<float> tube, tape;
     float activity = 1.0f;
-    TubeTapeStages::TimeConstants constants = timeConstantsAt (sampleRate);
+    TubeTapeStages::TimeConstants constants = TubeTapeStages::TimeConstants::at (sampleRate);
     TubeTapeStages stages { pass, inputs, { tube, tape, activity, constants } };
 
     // Feeds the signal and returns the gain of the last sample.
