@@ -35,9 +35,9 @@ struct ChangeCounter : juce::ChangeListener
 
 TEST_F (ComparisonSlots, SwitchingStoresAndRestoresEachSlotAndKeepsTheLiveBypass)
 {
-    setRaw (processor, inputGain, 3.0f);
-    setRaw (processor, toneTilt, 70.0f);
-    setRaw (processor, bypassOn, 1.0f);
+    setParameter (processor, inputGain, 3.0f);
+    setParameter (processor, toneTilt, 70.0f);
+    setParameter (processor, bypassOn, 1.0f);
 
     // Slot B has never been stored: the live values stay and become its state.
     processor.switchToSlotB();
@@ -46,9 +46,9 @@ TEST_F (ComparisonSlots, SwitchingStoresAndRestoresEachSlotAndKeepsTheLiveBypass
     EXPECT_TRUE (processor.slotHasBaseline[1]);
     EXPECT_FALSE (processor.slotDirty[1]);
 
-    setRaw (processor, inputGain, -5.0f);
-    setRaw (processor, clipMode, 2.0f);
-    setRaw (processor, bypassOn, 0.0f);
+    setParameter (processor, inputGain, -5.0f);
+    setParameter (processor, clipMode, 2.0f);
+    setParameter (processor, bypassOn, 0.0f);
 
     processor.switchToSlotA();
     EXPECT_TRUE (processor.isStateA);
@@ -58,7 +58,7 @@ TEST_F (ComparisonSlots, SwitchingStoresAndRestoresEachSlotAndKeepsTheLiveBypass
     EXPECT_FLOAT_EQ (raw (processor, bypassOn), 0.0f) << "the bypass is global, never part of a slot";
     EXPECT_TRUE (processor.slotHasBaseline[0]) << "a slot without a baseline captures one when switched to";
 
-    setRaw (processor, bypassOn, 1.0f);
+    setParameter (processor, bypassOn, 1.0f);
     processor.switchToSlotB();
     EXPECT_FLOAT_EQ (raw (processor, inputGain), -5.0f);
     EXPECT_FLOAT_EQ (raw (processor, clipMode), 2.0f);
@@ -69,7 +69,7 @@ TEST_F (ComparisonSlots, SwitchRecomputesOnlyTheNewSlotsDirtyFlag)
 {
     processor.captureSlotBaseline (0);
     processor.switchToSlotB();
-    setRaw (processor, tubeMix, 40.0f);
+    setParameter (processor, tubeMix, 40.0f);
     EXPECT_TRUE (processor.slotDirty[1]);
 
     processor.switchToSlotA();
@@ -87,7 +87,7 @@ TEST_F (ComparisonSlots, SwitchingToTheActiveSlotDoesNothing)
 {
     ChangeCounter counter;
     processor.addChangeListener (&counter);
-    setRaw (processor, inputGain, 2.0f);
+    setParameter (processor, inputGain, 2.0f);
 
     processor.switchToSlotA();
 
@@ -122,7 +122,7 @@ TEST_F (ComparisonSlots, StoredBlobsLeaveOutTheBypassAndAlwaysCarryTonePost)
 
 TEST_F (ComparisonSlots, CopyTakesStateNameFlagsAndBaseline)
 {
-    setRaw (processor, tapeMix, 33.0f);
+    setParameter (processor, tapeMix, 33.0f);
     processor.setSlotInfo (0, "Factory/Vox Presence", true, true, { 0.1f, 0.2f, 0.3f });
 
     EXPECT_TRUE (processor.copySlot (-3, 9)) << "indexes clamp to A and B";
@@ -140,10 +140,10 @@ TEST_F (ComparisonSlots, CopyTakesStateNameFlagsAndBaseline)
 
 TEST_F (ComparisonSlots, CopyIntoTheActiveSlotMovesTheLiveParameters)
 {
-    setRaw (processor, outputGain, -6.0f);
+    setParameter (processor, outputGain, -6.0f);
     processor.switchToSlotB();
-    setRaw (processor, outputGain, 4.0f);
-    setRaw (processor, bypassOn, 1.0f);
+    setParameter (processor, outputGain, 4.0f);
+    setParameter (processor, bypassOn, 1.0f);
 
     ASSERT_TRUE (processor.copySlot (0, 1));
 
@@ -153,7 +153,7 @@ TEST_F (ComparisonSlots, CopyIntoTheActiveSlotMovesTheLiveParameters)
 
 TEST_F (ComparisonSlots, ResetOfTheInactiveSlotLeavesTheLiveParametersAlone)
 {
-    setRaw (processor, globalMix, 40.0f);
+    setParameter (processor, globalMix, 40.0f);
     processor.setSlotInfo (1, "Factory/Bass Presence", true, true, { 0.5f });
 
     ASSERT_TRUE (processor.resetSlotToDefaults (1));
@@ -171,9 +171,9 @@ TEST_F (ComparisonSlots, ResetOfTheInactiveSlotLeavesTheLiveParametersAlone)
 
 TEST_F (ComparisonSlots, ResetOfTheActiveSlotLoadsDefaultsAndLeavesItClean)
 {
-    setRaw (processor, toneTilt, 80.0f);
-    setRaw (processor, outLowCutFreq, 120.0f);
-    setRaw (processor, bypassOn, 1.0f);
+    setParameter (processor, toneTilt, 80.0f);
+    setParameter (processor, outLowCutFreq, 120.0f);
+    setParameter (processor, bypassOn, 1.0f);
     processor.setSlotInfo (0, "Factory/FX Old Radio", true, true, {});
 
     ASSERT_TRUE (processor.resetSlotToDefaults (0));
@@ -188,7 +188,7 @@ TEST_F (ComparisonSlots, ResetOfTheActiveSlotLoadsDefaultsAndLeavesItClean)
 
 TEST_F (ComparisonSlots, SetSlotStateRefusesWhatIsNotAParameterTree)
 {
-    setRaw (processor, inputGain, 1.0f);
+    setParameter (processor, inputGain, 1.0f);
     const auto before = rawValues (processor);
 
     const juce::MemoryBlock refused[] = {
@@ -240,7 +240,7 @@ TEST_F (ComparisonSlots, SetSlotInfoKeepsOnlyNamesOfExistingPresets)
 
 TEST_F (ComparisonSlots, GetSlotStateOfTheActiveSlotIsTheLiveState)
 {
-    setRaw (processor, tubeMix, 12.0f);
+    setParameter (processor, tubeMix, 12.0f);
     juce::MemoryBlock blob;
 
     ASSERT_TRUE (processor.getSlotState (0, blob));

@@ -46,13 +46,13 @@ TEST_F (DirtyTracking, MovesAreComparedAsTheUserReadsThem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.baseline) + " -> " + juce::String (c.live));
-        setRaw (processor, c.id, c.baseline);
+        setParameter (processor, c.id, c.baseline);
         processor.captureSlotBaseline (0);
 
-        setRaw (processor, c.id, c.live);
+        setParameter (processor, c.id, c.live);
         EXPECT_EQ (processor.slotDirty[0].load(), c.dirty);
 
-        setRaw (processor, c.id, c.baseline);
+        setParameter (processor, c.id, c.baseline);
         EXPECT_FALSE (processor.slotDirty[0]) << "back at the baseline the slot is clean";
     }
 }
@@ -60,11 +60,11 @@ TEST_F (DirtyTracking, MovesAreComparedAsTheUserReadsThem)
 TEST_F (DirtyTracking, BypassAndSlotsWithoutBaselineNeverTurnDirty)
 {
     processor.captureSlotBaseline (0);
-    setRaw (processor, bypassOn, 1.0f);
+    setParameter (processor, bypassOn, 1.0f);
     EXPECT_FALSE (processor.slotDirty[0]);
 
     processor.slotHasBaseline[0] = false;
-    setRaw (processor, inputGain, 9.0f);
+    setParameter (processor, inputGain, 9.0f);
     EXPECT_FALSE (processor.slotDirty[0]);
 }
 
@@ -75,7 +75,7 @@ TEST_F (DirtyTracking, TheTrackingWindowHidesTheProcessorsOwnMoves)
 
     processor.suppressParameterTracking();
     EXPECT_TRUE (processor.isParameterTrackingSuppressed());
-    setRaw (processor, tapeMix, 50.0f);
+    setParameter (processor, tapeMix, 50.0f);
     EXPECT_FALSE (processor.slotDirty[0]);
 
     // The window only ever grows: a later deadline already set stays.
@@ -86,7 +86,7 @@ TEST_F (DirtyTracking, TheTrackingWindowHidesTheProcessorsOwnMoves)
 
     processor.clearParameterTrackingSuppression();
     EXPECT_FALSE (processor.isParameterTrackingSuppressed());
-    setRaw (processor, tapeMix, 60.0f);
+    setParameter (processor, tapeMix, 60.0f);
     EXPECT_TRUE (processor.slotDirty[0]);
 }
 

@@ -1,17 +1,10 @@
 #pragma once
 
-#include "engine/BrasswickZRXAudioProcessor.h"
+#include "ProcessorTestSupport.h"
 #include "engine/ParameterLayout.h"
 
 #include <cmath>
 #include <map>
-
-// Moves a parameter to a raw value the way the editor or the host does.
-inline void setRaw (BrasswickZRXAudioProcessor& processor, const juce::String& id, float raw)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
-}
 
 inline float raw (BrasswickZRXAudioProcessor& processor, const juce::String& id)
 {

@@ -8,7 +8,7 @@ void prepareProcessor (BrasswickZRXAudioProcessor& processor, double sampleRate,
     processor.prepareToPlay (sampleRate, blockSize);
 }
 
-void setParameter (BrasswickZRXAudioProcessor& processor, const char* id, float plainValue)
+void setParameter (BrasswickZRXAudioProcessor& processor, const juce::String& id, float plainValue)
 {
     auto* parameter = processor.parameters.getParameter (id);
     jassert (parameter != nullptr);

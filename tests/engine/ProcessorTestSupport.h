@@ -8,7 +8,7 @@
 void prepareProcessor (BrasswickZRXAudioProcessor& processor, double sampleRate, int blockSize = 512);
 
 // Sets a parameter to a plain value (dB, percent, Hz, choice index, 0/1).
-void setParameter (BrasswickZRXAudioProcessor& processor, const char* id, float plainValue);
+void setParameter (BrasswickZRXAudioProcessor& processor, const juce::String& id, float plainValue);
 
 // Runs the buffer through processBlock in consecutive blocks of blockSize samples;
 // beforeBlock, when given, runs ahead of each block with the block's start sample.

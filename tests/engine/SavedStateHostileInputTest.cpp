@@ -56,10 +56,10 @@ class HostileState : public ::testing::Test
 protected:
     HostileState()
     {
-        setRaw (processor, inputGain, 4.8f);
-        setRaw (processor, toneTilt, 70.0f);
-        setRaw (processor, tubeMix, 20.0f);
-        setRaw (processor, bypassOn, 1.0f);
+        setParameter (processor, inputGain, 4.8f);
+        setParameter (processor, toneTilt, 70.0f);
+        setParameter (processor, tubeMix, 20.0f);
+        setParameter (processor, bypassOn, 1.0f);
         processor.setSlotInfo (0, "User/Known", false, true, { 0.6f, 0.7f, 0.5f, 0.2f, 0.0f, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f });
         processor.switchToSlotB();
         processor.switchToSlotA();

@@ -86,13 +86,13 @@ TEST_F (SavedStateTest, BaselineListsHaveNineDecimalsOfTheWidenedFloat)
 
 TEST_F (SavedStateTest, ARoundTripRestoresEverything)
 {
-    setRaw (processor, inputGain, 4.5f);
-    setRaw (processor, outHighCutFreq, 8000.0f);
+    setParameter (processor, inputGain, 4.5f);
+    setParameter (processor, outHighCutFreq, 8000.0f);
     processor.captureSlotBaseline (0);
     processor.switchToSlotB();
-    setRaw (processor, tapeMix, 55.0f);
-    setRaw (processor, clipMode, 0.0f);
-    setRaw (processor, bypassOn, 1.0f);
+    setParameter (processor, tapeMix, 55.0f);
+    setParameter (processor, clipMode, 0.0f);
+    setParameter (processor, bypassOn, 1.0f);
     processor.uiShortcutsEnabled = false;
     processor.setSlotPresetName (0, "User/Verse");
     processor.setSlotPresetName (1, "Factory/Crunch");
@@ -259,7 +259,7 @@ TEST_F (SavedStateTest, TheSavedBypassIsSetAfterTheSlot)
 
 TEST_F (SavedStateTest, AnEmptyActiveSlotKeepsTheLiveParametersAndCapturesABaseline)
 {
-    setRaw (processor, toneTilt, 65.0f);
+    setParameter (processor, toneTilt, 65.0f);
     load ("<ZRXStateV3_RESET isStateA=\"0\"><STATE_B>0.</STATE_B></ZRXStateV3_RESET>");
 
     EXPECT_FLOAT_EQ (raw (processor, toneTilt), 65.0f);

@@ -1,4 +1,4 @@
-#include "engine/BrasswickZRXAudioProcessor.h"
+#include "engine/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,6 @@ namespace
 void processOnAudioThread (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) [[clang::nonblocking]]
 {
     processor.processBlock (buffer, midi);
-}
-
-void setParameter (BrasswickZRXAudioProcessor& processor, const char* id, float rawValue)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (rawValue));
 }
 
 void fillWithTones (juce::AudioBuffer<float>& buffer, int blockIndex)
