@@ -296,7 +296,7 @@ void InteractiveSlider::openInlineEditor()
     {
         editor->setBorder ({});
         editor->setJustification (juce::Justification::centred);
-        editor->setIndents (0, juce::jmax (0, juce::roundToInt ((float) (labelHeight - label->font.getHeight()) * 0.5f)));
+        editor->setIndents (0, juce::jmax (0, juce::roundToInt (((float) labelHeight - label->font.getHeight()) * 0.5f)));
         editor->onReturn = [this]
         { commitInlineEdit(); };
     }
