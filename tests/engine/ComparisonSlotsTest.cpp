@@ -12,11 +12,7 @@ class ComparisonSlots : public ::testing::Test
 protected:
     BrasswickZRXAudioProcessor processor;
 
-    juce::MemoryBlock storedBlob (int slot)
-    {
-        const juce::SpinLock::ScopedLockType lock (processor.slotStateLock);
-        return slot == 0 ? processor.slotStateA : processor.slotStateB;
-    }
+    juce::MemoryBlock storedBlob (int slot) { return storedSlotBlob (processor, slot); }
 
     std::vector<float> baseline (int slot)
     {

@@ -65,3 +65,10 @@ inline juce::ValueTree paramIn (const juce::ValueTree& tree, const juce::String&
 {
     return tree.getChildWithProperty ("id", id);
 }
+
+// A slot's stored blob, read under the slot lock as the processor reads it.
+inline juce::MemoryBlock storedSlotBlob (BrasswickZRXAudioProcessor& processor, int slot)
+{
+    const juce::SpinLock::ScopedLockType lock (processor.slotStateLock);
+    return slot == 0 ? processor.slotStateA : processor.slotStateB;
+}

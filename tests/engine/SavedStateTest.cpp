@@ -36,11 +36,7 @@ class SavedStateTest : public ::testing::Test
 protected:
     BrasswickZRXAudioProcessor processor;
 
-    juce::MemoryBlock storedBlob (int slot)
-    {
-        const juce::SpinLock::ScopedLockType lock (processor.slotStateLock);
-        return slot == 0 ? processor.slotStateA : processor.slotStateB;
-    }
+    juce::MemoryBlock storedBlob (int slot) { return storedSlotBlob (processor, slot); }
 
     void load (const juce::String& xml) { loadState (processor, binaryXml (xml)); }
 };
