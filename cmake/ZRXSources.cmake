@@ -6,17 +6,17 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
     ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessorChain.cpp
-    ${ZRX_SOURCE_DIR}/engine/DryWetMix.cpp
-    ${ZRX_SOURCE_DIR}/engine/FilterDesigns.cpp
-    ${ZRX_SOURCE_DIR}/engine/FilterPair.cpp
-    ${ZRX_SOURCE_DIR}/engine/OutputCutoffs.cpp
-    ${ZRX_SOURCE_DIR}/engine/Transformer.cpp
-    ${ZRX_SOURCE_DIR}/engine/TubeTapePass.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/DryWetMix.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/FilterDesigns.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/FilterPair.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/OutputCutoffs.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/Transformer.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/TubeTapePass.cpp
     ${ZRX_SOURCE_DIR}/engine/ComparisonSlots.cpp
-    ${ZRX_SOURCE_DIR}/engine/ParameterTrees.cpp
+    ${ZRX_SOURCE_DIR}/engine/state/ParameterTrees.cpp
     ${ZRX_SOURCE_DIR}/engine/ProcessorState.cpp
-    ${ZRX_SOURCE_DIR}/engine/SavedState.cpp
-    ${ZRX_SOURCE_DIR}/engine/SlotComparison.cpp
+    ${ZRX_SOURCE_DIR}/engine/state/SavedState.cpp
+    ${ZRX_SOURCE_DIR}/engine/state/SlotComparison.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp
@@ -31,20 +31,20 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/editor/widgets/InteractiveSlider.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/PanelRenderer.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/StackBlur.cpp
-    ${ZRX_SOURCE_DIR}/engine/DriftTables.cpp
-    ${ZRX_SOURCE_DIR}/engine/DriftSaturation.cpp
-    ${ZRX_SOURCE_DIR}/engine/OutputFilters.cpp
-    ${ZRX_SOURCE_DIR}/engine/OutputLimiter.cpp
-    ${ZRX_SOURCE_DIR}/engine/OutputMeter.cpp
-    ${ZRX_SOURCE_DIR}/engine/ToneOrderFade.cpp
-    ${ZRX_SOURCE_DIR}/engine/TubeTapeStages.cpp)
+    ${ZRX_SOURCE_DIR}/engine/dsp/DriftTables.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/DriftSaturation.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/OutputFilters.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/OutputLimiter.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/OutputMeter.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/ToneOrderFade.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/TubeTapeStages.cpp)
 
 set (ZRX_BINARY_DATA_TARGETS)
 
 # The stages' per-sample loops vectorise once the compiler may evaluate both sides
 # of a select; nothing in them reads the floating-point status flags.
 if (NOT MSVC)
-    set_source_files_properties (${ZRX_SOURCE_DIR}/engine/TubeTapeStages.cpp
-                                 ${ZRX_SOURCE_DIR}/engine/DriftSaturation.cpp
+    set_source_files_properties (${ZRX_SOURCE_DIR}/engine/dsp/TubeTapeStages.cpp
+                                 ${ZRX_SOURCE_DIR}/engine/dsp/DriftSaturation.cpp
                                  PROPERTIES COMPILE_OPTIONS "-fno-trapping-math")
 endif ()

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "DriftSaturation.h"
-#include "DryWetMix.h"
-#include "FilterDesigns.h"
-#include "OutputFilters.h"
-#include "OutputLimiter.h"
-#include "OutputMeter.h"
-#include "ToneOrderFade.h"
-#include "Transformer.h"
-#include "TubeTapePass.h"
-#include "TubeTapeStages.h"
+#include "engine/dsp/DriftSaturation.h"
+#include "engine/dsp/DryWetMix.h"
+#include "engine/dsp/FilterDesigns.h"
+#include "engine/dsp/OutputFilters.h"
+#include "engine/dsp/OutputLimiter.h"
+#include "engine/dsp/OutputMeter.h"
+#include "engine/dsp/ToneOrderFade.h"
+#include "engine/dsp/Transformer.h"
+#include "engine/dsp/TubeTapePass.h"
+#include "engine/dsp/TubeTapeStages.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -3,10 +3,10 @@
 
 #include "BrasswickZRXAudioProcessor.h"
 
-#include "OutputCutoffs.h"
-#include "Shapers.h"
-#include "SmootherRamps.h"
-#include "StereoCrosstalk.h"
+#include "engine/dsp/OutputCutoffs.h"
+#include "engine/dsp/Shapers.h"
+#include "engine/dsp/SmootherRamps.h"
+#include "engine/dsp/StereoCrosstalk.h"
 
 #include <bit>
 

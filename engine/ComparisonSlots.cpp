@@ -3,9 +3,9 @@
 #include "BrasswickZRXAudioProcessor.h"
 
 #include "ParameterLayout.h"
-#include "ParameterTrees.h"
-#include "SavedState.h"
-#include "SlotComparison.h"
+#include "engine/state/ParameterTrees.h"
+#include "engine/state/SavedState.h"
+#include "engine/state/SlotComparison.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "BrasswickZRXAudioProcessor.h"
 
 #include "ParameterLayout.h"
-#include "SavedState.h"
+#include "engine/state/SavedState.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "ProcessorTestHelpers.h"
-#include "engine/SlotComparison.h"
+#include "engine/state/SlotComparison.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ProcessorTestSupport.h"
 
-#include "engine/OutputLimiter.h"
+#include "engine/dsp/OutputLimiter.h"
 #include "engine/ParameterLayout.h"
 
 #include <gtest/gtest.h>

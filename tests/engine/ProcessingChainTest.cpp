@@ -1,7 +1,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "engine/ParameterLayout.h"
-#include "engine/SmootherRamps.h"
+#include "engine/dsp/SmootherRamps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,168 @@
+#include "engine/dsp/FilterDesigns.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace
+{
+using Makers = juce::dsp::IIR::ArrayCoefficients<float>;
+
+constexpr float butterworthQ = 0.707f;
+
+bool movedBeyond (float last, float next, float tolerance)
+{
+    return ! std::isfinite (last) || ! std::isfinite (next) || std::abs (next - last) > tolerance;
+}
+
+float gainOf (float decibels)
+{
+    return juce::Decibels::decibelsToGain (decibels);
+}
+
+// A fixed design frequency, held at 0.45 of the sample rate where that is lower.
+float belowNyquist (float frequency, float sampleRate)
+{
+    return std::min (0.45f * sampleRate, frequency);
+}
+
+// The design normalised by a0, as the coefficients object stores it, with its
+// feedback terms nudged inside the stability triangle where single-precision
+// rounding pushed them out: a pole pair within a few ulps of z = 1 (the 10 Hz
+// high-pass at 192 kHz) can otherwise land outside the unit circle.
+FilterDesigns::Design stable (FilterDesigns::Design design)
+{
+    const auto a0Inverse = 1.0f / design[3];
+
+    for (auto& value : design)
+        value *= a0Inverse;
+
+    design[3] = 1.0f;
+    auto& a1 = design[4];
+    auto& a2 = design[5];
+
+    a2 = std::clamp (a2, std::nextafter (-1.0f, 0.0f), std::nextafter (1.0f, 0.0f));
+
+    while (std::abs (a1) >= 1.0f + a2)
+        a1 = std::nextafter (a1, 0.0f);
+
+    return design;
+}
+
+float amount (float value)
+{
+    return std::clamp (value, 0.0f, 1.0f);
+}
+
+// The tape's low and mid voicing reaches its full depth at half the tape amount.
+float earlyTapeAmount (const FilterDesignInputs& in)
+{
+    return amount (2.0f * in.tape);
+}
+} // namespace
+
+bool filterDesignInputsChanged (const FilterDesignInputs& last, const FilterDesignInputs& next)
+{
+    return movedBeyond (last.sampleRate, next.sampleRate, 0.5f) || movedBeyond (last.tilt, next.tilt, 0.02f) || movedBeyond (last.tapeCurve, next.tapeCurve, 2.0e-4f) || movedBeyond (last.tape, next.tape, 1.0e-4f) || movedBeyond (last.tube, next.tube, 5.0e-4f);
+}
+
+namespace FilterDesigns
+{
+float tiltLowShelfDb (float tilt)
+{
+    return tilt < 50.0f ? (50.0f - tilt) * 24.0f / 50.0f : 0.0f;
+}
+
+float tiltHighShelfDb (float tilt)
+{
+    return tilt > 50.0f ? (tilt - 50.0f) * 12.0f / 50.0f : 0.0f;
+}
+
+float tiltPresencePeakDb (float tilt)
+{
+    return tilt > 50.0f ? 7.5f * amount ((tilt - 50.0f) / 50.0f) : 0.0f;
+}
+
+Design tiltLowShelf (const FilterDesignInputs& in)
+{
+    return stable (Makers::makeLowShelf (in.sampleRate, belowNyquist (100.0f, in.sampleRate), butterworthQ, gainOf (tiltLowShelfDb (in.tilt))));
+}
+
+Design tiltHighShelf (const FilterDesignInputs& in)
+{
+    return stable (Makers::makeHighShelf (in.sampleRate, belowNyquist (3000.0f, in.sampleRate), butterworthQ, gainOf (tiltHighShelfDb (in.tilt))));
+}
+
+Design tiltPresencePeak (const FilterDesignInputs& in)
+{
+    return stable (Makers::makePeakFilter (in.sampleRate, belowNyquist (1500.0f, in.sampleRate), butterworthQ, gainOf (tiltPresencePeakDb (in.tilt))));
+}
+
+Design tubeInputPeak (const FilterDesignInputs& in)
+{
+    return stable (Makers::makePeakFilter (in.sampleRate, belowNyquist (1500.0f, in.sampleRate), butterworthQ, gainOf (4.0f * amount (in.tube))));
+}
+
+Design tubeOutputPeak (const FilterDesignInputs& in)
+{
+    return stable (Makers::makePeakFilter (in.sampleRate, belowNyquist (5500.0f, in.sampleRate), 3.0f, gainOf (-2.0f * amount (in.tube))));
+}
+
+Design tapeLowBump (const FilterDesignInputs& in)
+{
+    return stable (Makers::makePeakFilter (in.sampleRate, belowNyquist (50.0f, in.sampleRate), 1.0f, gainOf (4.0f * earlyTapeAmount (in))));
+}
+
+Design safetyLowPass (const FilterDesignInputs& in)
+{
+    return stable (Makers::makeLowPass (in.sampleRate, std::min (0.49f * in.sampleRate, 20000.0f), butterworthQ));
+}
+
+Design tapePreEmphasis (const FilterDesignInputs& in)
+{
+    return stable (Makers::makeHighShelf (in.sampleRate, belowNyquist (9500.0f, in.sampleRate), butterworthQ, gainOf (1.5f + 2.0f * in.tapeCurve)));
+}
+
+Design tapeDeEmphasis (const FilterDesignInputs& in)
+{
+    return stable (Makers::makeHighShelf (in.sampleRate, belowNyquist (9500.0f, in.sampleRate), butterworthQ, gainOf (-(1.0f + 2.0f * in.tapeCurve))));
+}
+
+Design tapeSplitHighPass (const FilterDesignInputs& in)
+{
+    return stable (Makers::makeHighPass (in.sampleRate, belowNyquist (700.0f, in.sampleRate), butterworthQ));
+}
+
+Design tapeHighShelf4k (const FilterDesignInputs& in)
+{
+    return stable (Makers::makeHighShelf (in.sampleRate, belowNyquist (4000.0f, in.sampleRate), butterworthQ, gainOf (4.0f * earlyTapeAmount (in))));
+}
+
+Design tapeHighShelf10k (const FilterDesignInputs& in)
+{
+    return stable (Makers::makeHighShelf (in.sampleRate, belowNyquist (10000.0f, in.sampleRate), butterworthQ, gainOf (-4.0f * amount (in.tape))));
+}
+
+Design tapeMidPeak (const FilterDesignInputs& in)
+{
+    return stable (Makers::makePeakFilter (in.sampleRate, belowNyquist (752.0f, in.sampleRate), 0.5f, gainOf (2.0f * earlyTapeAmount (in))));
+}
+
+Design tapePresenceDip (const FilterDesignInputs& in)
+{
+    return stable (Makers::makePeakFilter (in.sampleRate, belowNyquist (5500.0f, in.sampleRate), 3.0f, gainOf (-2.0f * amount (in.tape))));
+}
+
+Design tapeHeadBump (double sampleRate)
+{
+    return stable (Makers::makePeakFilter (sampleRate, 80.0f, 0.3f, std::pow (10.0f, 0.3f)));
+}
+
+Design transformerBump (double sampleRate)
+{
+    return stable (Makers::makePeakFilter (sampleRate, 90.0f, 0.5f, std::pow (10.0f, 0.075f)));
+}
+
+Design safetyHighPass (double sampleRate)
+{
+    return stable (Makers::makeHighPass (sampleRate, 10.0f, butterworthQ));
+}
+} // namespace FilterDesigns

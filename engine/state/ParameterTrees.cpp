@@ -1,0 +1,95 @@
+#include "engine/state/ParameterTrees.h"
+
+#include "engine/ParameterLayout.h"
+
+namespace ParameterTrees
+{
+namespace
+{
+bool isParamWithId (const juce::ValueTree& node, const juce::String& id)
+{
+    return node.hasType (paramType) && node.getProperty (idProperty).toString() == id;
+}
+} // namespace
+
+void stripSlotExclusions (juce::ValueTree& tree)
+{
+    tree.removeProperty (isStateAProperty, nullptr);
+    removeParamWithId (tree, ParameterIds::bypassOn);
+    addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
+}
+
+void removeParamWithId (juce::ValueTree& tree, const juce::String& id)
+{
+    for (auto i = tree.getNumChildren(); --i >= 0;)
+        if (isParamWithId (tree.getChild (i), id))
+            tree.removeChild (i, nullptr);
+}
+
+bool containsParamWithId (const juce::ValueTree& tree, const juce::String& id)
+{
+    if (isParamWithId (tree, id))
+        return true;
+
+    for (const auto& child : tree)
+        if (containsParamWithId (child, id))
+            return true;
+
+    return false;
+}
+
+void addParamIfMissing (juce::ValueTree& tree, const juce::String& id, float value)
+{
+    if (! tree.isValid() || containsParamWithId (tree, id))
+        return;
+
+    juce::ValueTree param (paramType);
+    param.setProperty (idProperty, id, nullptr);
+    param.setProperty (valueProperty, value, nullptr);
+    tree.appendChild (param, nullptr);
+}
+
+bool carryOverParam (const juce::ValueTree& current, juce::ValueTree& loaded, const juce::String& id)
+{
+    removeParamWithId (loaded, id);
+
+    for (const auto& child : current)
+    {
+        if (isParamWithId (child, id))
+        {
+            loaded.appendChild (child.createCopy(), nullptr);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void resetTreeToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : tree)
+    {
+        if (child.hasType (paramType))
+        {
+            if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
+            {
+                const auto& range = parameter->getNormalisableRange();
+                const auto normalised = juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue());
+                child.setProperty (valueProperty, range.snapToLegalValue (range.convertFrom0to1 (normalised)), nullptr);
+            }
+        }
+
+        resetTreeToDefaults (child, parameters);
+    }
+}
+
+bool treeToBinary (const juce::ValueTree& tree, juce::MemoryBlock& out)
+{
+    out.reset();
+
+    if (auto xml = tree.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, out);
+
+    return ! out.isEmpty();
+}
+} // namespace ParameterTrees

@@ -1,0 +1,240 @@
+#include "engine/state/SavedState.h"
+
+#include "engine/FilterFrequencyRanges.h"
+#include "engine/ParameterLayout.h"
+#include "engine/state/ParameterTrees.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SavedState
+{
+namespace
+{
+constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!", as copyXmlToBinary writes it
+constexpr size_t binaryXmlHeaderBytes = 8;
+
+// Counts the elements a document can open and refuses the markup our documents
+// never hold: "<!" starts a type declaration (with entities and external files),
+// a comment or a CDATA section.
+bool hasBoundedMarkup (const juce::String& text)
+{
+    auto elements = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        if (p.getAndAdvance() != '<')
+            continue;
+
+        const auto next = *p;
+
+        if (next == '!')
+            return false;
+
+        if (next != '/' && next != '?' && ++elements > maxXmlElements)
+            return false;
+    }
+
+    return true;
+}
+
+bool hasOnlySafeContent (const juce::XmlElement& element)
+{
+    if (element.isTextElement())
+        return false;
+
+    for (auto i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).startsWith ("base64:"))
+            return false;
+
+    for (auto* child : element.getChildIterator())
+        if (! hasOnlySafeContent (*child))
+            return false;
+
+    return true;
+}
+
+bool isAsciiDigit (juce::juce_wchar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+void visitDepthFirst (juce::ValueTree node)
+{
+    migrateParamElement (node);
+
+    for (auto child : node)
+        visitDepthFirst (child);
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t sizeInBytes, size_t maxBytes)
+{
+    if (data == nullptr || sizeInBytes <= binaryXmlHeaderBytes || sizeInBytes > maxBytes)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != binaryXmlMagic)
+        return {};
+
+    // A block shorter than its declared text was cut off somewhere; the parser
+    // would still accept a lone unterminated start tag from it.
+    const auto declaredLength = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (declaredLength > sizeInBytes - binaryXmlHeaderBytes)
+        return {};
+
+    const auto* textStart = bytes + binaryXmlHeaderBytes;
+    const auto length = (int) (std::find (textStart, textStart + declaredLength, '\0') - textStart);
+
+    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (textStart, length))
+        return {};
+
+    const auto text = juce::String::fromUTF8 (textStart, length);
+
+    if (! text.trimEnd().endsWithChar ('>') || ! hasBoundedMarkup (text))
+        return {};
+
+    return juce::parseXML (text);
+}
+
+juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml)
+{
+    if (! hasOnlySafeContent (xml))
+        return {};
+
+    return juce::ValueTree::fromXml (xml);
+}
+
+juce::ValueTree readSlotTree (const juce::MemoryBlock& blob)
+{
+    if (auto xml = readXmlFromBinary (blob.getData(), blob.getSize(), maxSlotBytes))
+        return treeFromUntrustedXml (*xml);
+
+    return {};
+}
+
+bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out, size_t maxBytes)
+{
+    const auto trimmed = text.trim();
+    const auto point = trimmed.indexOfChar ('.');
+
+    if (point <= 0 || point > 10)
+        return false;
+
+    size_t count = 0;
+
+    for (auto i = 0; i < point; ++i)
+    {
+        const auto c = trimmed[i];
+
+        if (! isAsciiDigit (c))
+            return false;
+
+        count = count * 10 + (size_t) (c - '0');
+    }
+
+    const auto encodedChars = (size_t) (trimmed.length() - point - 1);
+
+    if (count > maxBytes || count > encodedChars * 6 / 8)
+        return false;
+
+    juce::MemoryBlock decoded;
+
+    if (! decoded.fromBase64Encoding (trimmed))
+        return false;
+
+    out.swapWith (decoded);
+    return true;
+}
+
+bool readLeadingBool (const juce::XmlElement& element, const char* name, bool valueWhenAbsent)
+{
+    return element.getBoolAttribute (name, valueWhenAbsent);
+}
+
+bool readLeadingIntegerIsNonZero (const juce::XmlElement& element, const char* name, bool valueWhenAbsent)
+{
+    if (! element.hasAttribute (name))
+        return valueWhenAbsent;
+
+    // Read digit by digit: the framework's integer reader overflows on long
+    // numbers, which could turn a non-zero value into 0.
+    auto p = element.getStringAttribute (name).getCharPointer().findEndOfWhitespace();
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    for (; isAsciiDigit (*p); ++p)
+        if (*p != '0')
+            return true;
+
+    return false;
+}
+
+juce::String formatBaselineList (const BaselineValues& values)
+{
+    juce::StringArray texts;
+
+    for (auto value : values)
+        texts.add (juce::String ((double) value, 9));
+
+    return texts.joinIntoString (",");
+}
+
+BaselineValues parseBaselineList (const juce::String& text)
+{
+    juce::StringArray pieces;
+    pieces.addTokens (text, ",", {});
+    pieces.trim();
+    pieces.removeEmptyStrings();
+
+    BaselineValues values {};
+
+    for (auto i = 0; i < numBaselineValues && i < pieces.size(); ++i)
+        values[(size_t) i] = parseNumber (pieces[i]);
+
+    return values;
+}
+
+void normaliseSlotState (juce::MemoryBlock& blob)
+{
+    if (blob.isEmpty())
+        return;
+
+    auto tree = readSlotTree (blob);
+
+    if (! tree.isValid())
+        return;
+
+    migrateFilterOffSentinels (tree);
+    ParameterTrees::stripSlotExclusions (tree);
+
+    if (auto xml = tree.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+}
+
+void migrateFilterOffSentinels (juce::ValueTree& tree)
+{
+    if (! tree.isValid() || tree.hasProperty (filterOffSentinelsVersionId))
+        return;
+
+    visitDepthFirst (tree);
+    tree.setProperty (filterOffSentinelsVersionId, 1, nullptr);
+}
+
+void migrateParamElement (juce::ValueTree& node)
+{
+    if (node.getType().toString() != ParameterTrees::paramType)
+        return;
+
+    const auto id = node.getProperty (ParameterTrees::idProperty).toString();
+    const auto value = (float) node.getProperty (ParameterTrees::valueProperty);
+
+    if (id == ParameterIds::outLowCutFreq && std::abs (value - FilterFrequencyRanges::lowestHz) <= 0.0001f)
+        node.setProperty (ParameterTrees::valueProperty, FilterFrequencyRanges::lowCutOffValue, nullptr);
+    else if (id == ParameterIds::outHighCutFreq && std::abs (value - FilterFrequencyRanges::highestHz) <= 0.0001f)
+        node.setProperty (ParameterTrees::valueProperty, FilterFrequencyRanges::highCutOffValue, nullptr);
+}
+} // namespace SavedState

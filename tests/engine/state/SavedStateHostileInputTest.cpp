@@ -1,0 +1,242 @@
+#include "../ProcessorTestHelpers.h"
+#include "engine/state/SavedState.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace ParameterIds;
+
+juce::MemoryBlock bytes (const void* data, size_t size)
+{
+    return { data, size };
+}
+
+juce::MemoryBlock binaryXmlText (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+juce::String nested (int depth)
+{
+    return juce::String::repeatedString ("<n>", depth) + juce::String::repeatedString ("</n>", depth);
+}
+
+juce::String slotText (const juce::String& rootAttributes, const juce::String& params)
+{
+    return "<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\" " + rootAttributes + ">" + params + "</ZRXParamsV3_RESET>";
+}
+
+juce::String stateWithSlotText (const juce::String& slotABase64)
+{
+    return "<ZRXStateV3_RESET isStateA=\"1\" globalBypassOn=\"1\"><STATE_A>" + slotABase64 + "</STATE_A><UI presetA=\"User/Known\" dirtyA=\"0\" hasBaselineA=\"1\" baselineA01=\"0.6,0.7,0.5,0.2,0,0.5,1,1,0,1,0\"/></ZRXStateV3_RESET>";
+}
+
+juce::String stateWithSlot (const juce::String& slotXmlText)
+{
+    return stateWithSlotText (binaryXmlText (slotXmlText).toBase64Encoding());
+}
+
+struct HostileCase
+{
+    const char* name;
+    juce::MemoryBlock state;
+    bool documentReadable; // false: the whole load must change nothing
+};
+
+class HostileState : public ::testing::Test
+{
+protected:
+    HostileState()
+    {
+        setParameter (processor, inputGain, 4.8f);
+        setParameter (processor, toneTilt, 70.0f);
+        setParameter (processor, tubeMix, 20.0f);
+        setParameter (processor, bypassOn, 1.0f);
+        processor.setSlotInfo (0, "User/Known", false, true, { 0.6f, 0.7f, 0.5f, 0.2f, 0.0f, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f });
+        processor.switchToSlotB();
+        processor.switchToSlotA();
+    }
+
+    std::vector<HostileCase> cases() const
+    {
+        juce::Random random (99);
+        juce::MemoryBlock noise (4096);
+
+        for (size_t i = 0; i < noise.getSize(); ++i)
+            noise[i] = (char) random.nextInt (256);
+
+        const auto good = savedState (const_cast<BrasswickZRXAudioProcessor&> (processor));
+        const auto truncated = bytes (good.getData(), good.getSize() / 2);
+        juce::MemoryBlock hugeCount = binaryXmlText ("<ZRXStateV3_RESET globalBypassOn=\"1\"/>");
+        static_cast<char*> (hugeCount.getData())[4] = (char) 0xff;
+        static_cast<char*> (hugeCount.getData())[7] = (char) 0x7f;
+
+        auto invalidUtf8 = binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\"/>");
+        static_cast<char*> (invalidUtf8.getData())[8 + 28] = (char) 0xc3;
+
+        juce::MemoryBlock oversized (SavedState::maxStateBytes + 1);
+        oversized.copyFrom (good.getData(), 0, good.getSize());
+
+        return {
+            { "empty", {}, false },
+            { "header only", bytes ("VC2!\0\0\0\0", 8), false },
+            { "truncated", truncated, false },
+            { "random bytes", noise, false },
+            { "declared length beyond the data", hugeCount, false },
+            { "unterminated root", binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\""), false },
+            { "larger than a state can be", oversized, false },
+            { "another root", binaryXmlText (slotText ("", "")), false },
+            { "invalid UTF-8", invalidUtf8, false },
+            { "document type with entities", binaryXmlText ("<!DOCTYPE z [<!ENTITY a \"<n/>\">]><ZRXStateV3_RESET isStateA=\"0\"/>"), false },
+            { "deeply nested document", binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\">" + nested (100000) + "</ZRXStateV3_RESET>"), false },
+            { "base64 count -1.", binaryXmlText (stateWithSlotText ("-1.AAAA")), true },
+            { "base64 count 4294967295", binaryXmlText (stateWithSlotText ("4294967295.AAAA")), true },
+            { "base64 count beyond its characters", binaryXmlText (stateWithSlotText ("900.AAAA")), true },
+            { "base64 without a point", binaryXmlText (stateWithSlotText ("AAAA")), true },
+            { "base64: attribute in the slot", binaryXmlText (stateWithSlot (slotText ("base64:x=\"-1.AAAA\"", "<PARAM id=\"inputGain\" value=\"-9\"/>"))), true },
+            { "foreign tree type", binaryXmlText (stateWithSlot ("<SOMETHING_ELSE><PARAM id=\"inputGain\" value=\"-9\"/></SOMETHING_ELSE>")), true },
+            { "nested slot", binaryXmlText (stateWithSlot (slotText ("", nested (5000)))), true },
+            { "text inside the slot", binaryXmlText (stateWithSlot (slotText ("", "<PARAM id=\"inputGain\" value=\"-9\">text</PARAM>"))), true },
+        };
+    }
+
+    BrasswickZRXAudioProcessor processor;
+};
+} // namespace
+
+TEST_F (HostileState, NothingCrashesThrowsOrPoisonsTheParameters)
+{
+    for (const auto& c : cases())
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = rawValues (processor);
+        const auto stateBefore = savedState (processor);
+
+        EXPECT_NO_THROW (processor.setStateInformation (c.state.getData(), (int) c.state.getSize()));
+
+        EXPECT_TRUE (allFinite (processor));
+        EXPECT_EQ (rawValues (processor), before) << "a slot that cannot be applied leaves the live parameters";
+
+        if (c.documentReadable)
+        {
+            EXPECT_EQ (processor.getSlotPresetName (0), "User/Known");
+        }
+        else
+        {
+            EXPECT_EQ (savedState (processor), stateBefore) << "a state that cannot be read changes nothing";
+        }
+    }
+}
+
+TEST_F (HostileState, ASlotTextThatCannotBeDecodedKeepsTheSlotsBlob)
+{
+    juce::MemoryBlock blobBefore;
+    processor.getSlotState (1, blobBefore);
+
+    for (const auto* text : { "-1.AAAA", "4294967295.AAAA", "99999999999999999999.A", "8.AA" })
+    {
+        SCOPED_TRACE (text);
+        const auto state = binaryXmlText ("<ZRXStateV3_RESET isStateA=\"1\"><STATE_B>" + juce::String (text) + "</STATE_B></ZRXStateV3_RESET>");
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        juce::MemoryBlock blob;
+        EXPECT_TRUE (processor.getSlotState (1, blob));
+        EXPECT_EQ (blob, blobBefore);
+    }
+}
+
+TEST_F (HostileState, NonFiniteValuesKeepTheParametersCurrentValues)
+{
+    const auto slot = slotText ("", "<PARAM id=\"inputGain\" value=\"nan\"/><PARAM id=\"outputGain\" value=\"inf\"/>"
+                                    "<PARAM id=\"toneTilt\" value=\"-inf\"/><PARAM id=\"globalMix\" value=\"1e999\"/>"
+                                    "<PARAM id=\"tapeMix\" value=\"30\"/>");
+    const auto state = binaryXmlText (stateWithSlot (slot));
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_TRUE (allFinite (processor));
+    EXPECT_FLOAT_EQ (raw (processor, inputGain), 4.8f);
+    EXPECT_FLOAT_EQ (raw (processor, outputGain), 0.0f);
+    EXPECT_FLOAT_EQ (raw (processor, toneTilt), 70.0f);
+    EXPECT_FLOAT_EQ (raw (processor, globalMix), 100.0f);
+    EXPECT_FLOAT_EQ (raw (processor, tapeMix), 30.0f);
+    EXPECT_FLOAT_EQ (raw (processor, tubeMix), 20.0f) << "a missing entry keeps its value too";
+
+    // What is stored from the live state afterwards holds a number for every parameter.
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (processor.getSlotState (0, blob));
+    const auto tree = treeOf (blob);
+
+    for (const auto& child : tree)
+        EXPECT_TRUE (std::isfinite ((float) child["value"])) << child["id"].toString();
+
+    EXPECT_FLOAT_EQ ((float) paramIn (tree, tubeMix)["value"], 20.0f);
+}
+
+TEST_F (HostileState, SlotOperationsRefuseHostileBlobs)
+{
+    const auto before = rawValues (processor);
+    const juce::MemoryBlock blobs[] = {
+        binaryXmlText (slotText ("base64:x=\"4294967295.AAAA\"", "")),
+        binaryXmlText (slotText ("", nested (100000))),
+        binaryXmlText ("<!DOCTYPE z SYSTEM \"/etc/passwd\">" + slotText ("", "")),
+        bytes ("VC2!\xff\xff\xff\x7f<", 9),
+    };
+
+    for (const auto& blob : blobs)
+    {
+        EXPECT_FALSE (processor.isValidStateBlob (blob));
+        EXPECT_FALSE (processor.setSlotState (0, blob));
+        EXPECT_FALSE (processor.applyStateBlob (blob));
+    }
+
+    EXPECT_EQ (rawValues (processor), before);
+}
+
+TEST (Base64Blocks, DecodeOnlyCountsTheCharactersCanCarry)
+{
+    const juce::MemoryBlock original ("abcdef", 6);
+    const auto text = original.toBase64Encoding();
+
+    struct Case
+    {
+        juce::String text;
+        bool decodes;
+    };
+
+    const Case cases[] = {
+        { text, true },
+        { " " + text + "\n", true },
+        { "0.", true },
+        { ".", false },
+        { "-1.", false },
+        { "+6." + text.fromFirstOccurrenceOf (".", false, false), false },
+        { "4294967295." + text.fromFirstOccurrenceOf (".", false, false), false },
+        { "7." + text.fromFirstOccurrenceOf (".", false, false), false },
+        { "6", false },
+        { "1048577." + juce::String::repeatedString ("A", 1400000), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text.substring (0, 40));
+        juce::MemoryBlock out ("keep", 4);
+        EXPECT_EQ (SavedState::decodeBase64Block (c.text, out, SavedState::maxSlotBytes), c.decodes);
+
+        if (! c.decodes)
+        {
+            EXPECT_EQ (out, juce::MemoryBlock ("keep", 4));
+        }
+    }
+
+    juce::MemoryBlock out;
+    ASSERT_TRUE (SavedState::decodeBase64Block (text, out, SavedState::maxSlotBytes));
+    EXPECT_EQ (out, original);
+}
