@@ -6,6 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="${ZRX_BUILD_DIR:-$root/build}"
 
+# Checkouts side by side (a clean clone beside the working one) share ccache hits:
+# paths are hashed relative to the folder that holds them.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
 ZRX_BUILD_DIR="$build_dir" "$root/tools/setup.sh" --no-install
 
 # The audio path may neither allocate nor block.
