@@ -1,0 +1,121 @@
+#include "DialogLaunchers.h"
+
+#include "DialogRegistrar.h"
+
+namespace KyvDialog
+{
+namespace detail
+{
+void showHost (juce::Component& parent, EmbeddedDialogHost& host)
+{
+    host.setVisible (true);
+    parent.addChildComponent (host);
+    host.setBounds (parent.getLocalBounds());
+    host.toFront (true);
+    host.grabKeyboardFocus();
+
+    if (auto* registrar = dynamic_cast<DialogRegistrar*> (&parent))
+        registrar->registerDialogHost (&host);
+}
+
+void takeDownDialog (juce::Component::SafePointer<juce::Component> parent,
+                     juce::Component::SafePointer<EmbeddedDialogHost> host)
+{
+    if (host == nullptr)
+        return;
+
+    host->setLookAndFeel (nullptr);
+
+    if (parent != nullptr)
+    {
+        if (auto* registrar = dynamic_cast<DialogRegistrar*> (parent.getComponent()))
+            registrar->unregisterDialogHost (host.getComponent());
+
+        parent->removeChildComponent (host.getComponent());
+    }
+
+    std::shared_ptr<juce::Component> content (host->releaseContent());
+    delete host.getComponent();
+
+    if (content != nullptr)
+        juce::MessageManager::callAsync ([content]() mutable
+                                         { content.reset(); });
+}
+
+// Gives the host the content's look unless it has it already.
+void useContentLook (KyvModalContent& content, juce::Component& host)
+{
+    if (&host.getLookAndFeel() != &content.dialogLookAndFeel)
+        host.setLookAndFeel (&content.dialogLookAndFeel);
+}
+} // namespace detail
+
+void showConfirmDialog (juce::Component* parent,
+                        const juce::String& title,
+                        const juce::String& message,
+                        const juce::String& okText,
+                        const juce::String& cancelText,
+                        std::function<void (int)> onResult)
+{
+    auto makeConfirmContent = [title, message, okText, cancelText]
+    { return new ConfirmContent (title, message, okText, cancelText); };
+
+    auto wireConfirmContent = [] (ConfirmContent* content, juce::Component* host, CloseDialog closeDialog)
+    {
+        if (content == nullptr || host == nullptr)
+            return;
+
+        content->okButton.onClick = [closeDialog]
+        { closeDialog (1); };
+        content->cancelButton.onClick = [closeDialog]
+        { closeDialog (0); };
+        detail::useContentLook (*content, *host);
+    };
+
+    auto adaptResult = [onResult = std::move (onResult)] (ConfirmContent*, int result)
+    {
+        if (onResult)
+            onResult (result);
+    };
+
+    showEmbeddedDialog<ConfirmContent> (parent, makeConfirmContent, wireConfirmContent, adaptResult);
+}
+
+void showPresetNameDialog (juce::Component* parent,
+                           const juce::String& title,
+                           const juce::String& prompt,
+                           const juce::String& initialText,
+                           std::function<void (int, const juce::String&)> onResult)
+{
+    auto makePresetNameContent = [title, prompt, initialText]
+    { return new PresetNameContent (title, prompt, initialText); };
+
+    auto wirePresetNameContent = [] (PresetNameContent* content, juce::Component* host, CloseDialog closeDialog)
+    {
+        if (content == nullptr || host == nullptr)
+            return;
+
+        content->confirmButton.onClick = [closeDialog]
+        { closeDialog (1); };
+        content->cancelButton.onClick = [closeDialog]
+        { closeDialog (0); };
+        detail::useContentLook (*content, *host);
+
+        auto& field = content->textEditor;
+        field.grabKeyboardFocus();
+        field.setCaretPosition (0);
+        field.setHighlightedRegion ({ 0, field.getText().length() });
+
+        content->onConfirm = [closeDialog]
+        { closeDialog (1); };
+    };
+
+    auto adaptResult = [onResult = std::move (onResult)] (PresetNameContent* content, int result)
+    {
+        if (onResult)
+            onResult (result, content != nullptr ? content->textEditor.getText() : juce::String());
+    };
+
+    showEmbeddedDialog<PresetNameContent> (parent, makePresetNameContent, wirePresetNameContent, adaptResult);
+}
+} // namespace KyvDialog
