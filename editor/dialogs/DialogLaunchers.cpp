@@ -42,6 +42,15 @@ void takeDownDialog (juce::Component::SafePointer<juce::Component> parent,
                                          { content.reset(); });
 }
 
+// The confirming button closes with 1, the cancelling one with 0.
+void wireButtons (juce::Button& confirm, juce::Button& cancel, const CloseDialog& closeDialog)
+{
+    confirm.onClick = [closeDialog]
+    { closeDialog (1); };
+    cancel.onClick = [closeDialog]
+    { closeDialog (0); };
+}
+
 // Gives the host the content's look unless it has it already.
 void useContentLook (KyvModalContent& content, juce::Component& host)
 {
@@ -65,10 +74,7 @@ void showConfirmDialog (juce::Component* parent,
         if (content == nullptr || host == nullptr)
             return;
 
-        content->okButton.onClick = [closeDialog]
-        { closeDialog (1); };
-        content->cancelButton.onClick = [closeDialog]
-        { closeDialog (0); };
+        detail::wireButtons (content->okButton, content->cancelButton, closeDialog);
         detail::useContentLook (*content, *host);
     };
 
@@ -95,10 +101,7 @@ void showPresetNameDialog (juce::Component* parent,
         if (content == nullptr || host == nullptr)
             return;
 
-        content->confirmButton.onClick = [closeDialog]
-        { closeDialog (1); };
-        content->cancelButton.onClick = [closeDialog]
-        { closeDialog (0); };
+        detail::wireButtons (content->confirmButton, content->cancelButton, closeDialog);
         detail::useContentLook (*content, *host);
 
         auto& field = content->textEditor;

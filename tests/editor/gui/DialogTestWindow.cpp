@@ -1,5 +1,7 @@
 #include "DialogTestWindow.h"
 
+#include "GuiWindowSupport.h"
+
 #include "editor/support/WidgetTestSupport.h"
 #include "support/MessageLoop.h"
 
@@ -53,12 +55,7 @@ DialogTestWindow::DialogTestWindow()
     addAndMakeVisible (*parent);
     setSize (parent->getWidth(), parent->getHeight());
     setOpaque (true);
-    addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-    setVisible (true);
-    toFront (true);
-    runMessageLoopUntil ([this]
-                         { return getPeer() != nullptr && getPeer()->isFocused(); },
-                         3000);
+    showAsFocusedWindow (*this);
 }
 
 DialogTestWindow::~DialogTestWindow()
@@ -69,24 +66,17 @@ DialogTestWindow::~DialogTestWindow()
 
 void DialogTestWindow::press (const juce::KeyPress& key)
 {
-    getPeer()->handleKeyPress (key);
+    sendKey (*this, key);
 }
 
 void DialogTestWindow::type (const juce::String& text)
 {
-    for (auto character : text)
-        press (juce::KeyPress ((int) character, {}, character));
+    typeText (*this, text);
 }
 
 void DialogTestWindow::mouse (juce::Point<int> positionInParent, juce::ModifierKeys mods)
 {
-    juce::ModifierKeys::currentModifiers = mods;
-    getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                 positionInParent.toFloat(),
-                                 mods,
-                                 juce::MouseInputSource::defaultPressure,
-                                 juce::MouseInputSource::defaultOrientation,
-                                 juce::Time::currentTimeMillis());
+    sendMouse (*this, positionInParent.toFloat(), mods);
 }
 
 void DialogTestWindow::click (juce::Point<int> positionInParent)
