@@ -253,3 +253,38 @@ TEST (PresetMenu, HoverFollowsTheMouseOverTheRows)
     EXPECT_EQ (menu.menu->listBox.getSelectedRow(), 2) << "hovering selects nothing";
     EXPECT_GT (exits, 0);
 }
+
+TEST (PresetMenu, FoldingResizesTheEnclosingCalloutInItsPlace)
+{
+    // The editor's callout has neither border nor arrow.
+    struct BorderlessCalloutLook : juce::LookAndFeel_V4
+    {
+        int getCallOutBoxBorderSize (const juce::CallOutBox&) override { return 0; }
+        void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override {}
+    };
+
+    DialogTestWindow window;
+    BorderlessCalloutLook look;
+    CategoryMap map;
+    const juce::Point<int> place (40, 30);
+
+    PresetCalloutContent menu (menuRows(), {}, {}, {}, true, &map, {});
+    menu.calloutPosition = place;
+    menu.preferredWidth = menuWidth;
+    menu.setSize (menuWidth, menu.getHeight());
+
+    juce::CallOutBox callout (menu, { place.x, place.y, menuWidth, 1 }, window.parent.get());
+    callout.setLookAndFeel (&look);
+    callout.setArrowSize (0.0f);
+    callout.setSize (menuWidth, menu.getHeight());
+    callout.setTopLeftPosition (place);
+    ASSERT_EQ (callout.getBounds(), juce::Rectangle<int> (40, 30, menuWidth, 8 * rowHeight + 8));
+
+    window.click (place + juce::Point<int> (menuWidth / 2, 4 + rowHeight / 2)); // "Factory"
+    EXPECT_EQ (menu.getHeight(), 6 * rowHeight + 8);
+    EXPECT_EQ (callout.getBounds(), juce::Rectangle<int> (40, 30, menuWidth, 6 * rowHeight + 8));
+
+    runMessageLoopFor (30);
+    EXPECT_EQ (callout.getBounds(), juce::Rectangle<int> (40, 30, menuWidth, 6 * rowHeight + 8)) << "still in place once the callout has settled";
+    callout.setLookAndFeel (nullptr);
+}
