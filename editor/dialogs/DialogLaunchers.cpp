@@ -41,7 +41,10 @@ void takeDownDialog (juce::Component::SafePointer<juce::Component> parent,
         juce::MessageManager::callAsync ([content]() mutable
                                          { content.reset(); });
 }
+} // namespace detail
 
+namespace
+{
 // The confirming button closes with 1, the cancelling one with 0.
 void wireButtons (juce::Button& confirm, juce::Button& cancel, const CloseDialog& closeDialog)
 {
@@ -57,7 +60,7 @@ void useContentLook (KyvModalContent& content, juce::Component& host)
     if (&host.getLookAndFeel() != &content.dialogLookAndFeel)
         host.setLookAndFeel (&content.dialogLookAndFeel);
 }
-} // namespace detail
+} // namespace
 
 void showConfirmDialog (juce::Component* parent,
                         const juce::String& title,
@@ -74,14 +77,14 @@ void showConfirmDialog (juce::Component* parent,
         if (content == nullptr || host == nullptr)
             return;
 
-        detail::wireButtons (content->okButton, content->cancelButton, closeDialog);
-        detail::useContentLook (*content, *host);
+        wireButtons (content->okButton, content->cancelButton, closeDialog);
+        useContentLook (*content, *host);
     };
 
-    auto adaptResult = [onResult = std::move (onResult)] (ConfirmContent*, int result)
+    auto adaptResult = [callback = std::move (onResult)] (ConfirmContent*, int result)
     {
-        if (onResult)
-            onResult (result);
+        if (callback)
+            callback (result);
     };
 
     showEmbeddedDialog<ConfirmContent> (parent, makeConfirmContent, wireConfirmContent, adaptResult);
@@ -101,8 +104,8 @@ void showPresetNameDialog (juce::Component* parent,
         if (content == nullptr || host == nullptr)
             return;
 
-        detail::wireButtons (content->confirmButton, content->cancelButton, closeDialog);
-        detail::useContentLook (*content, *host);
+        wireButtons (content->confirmButton, content->cancelButton, closeDialog);
+        useContentLook (*content, *host);
 
         auto& field = content->textEditor;
         field.grabKeyboardFocus();
@@ -113,10 +116,10 @@ void showPresetNameDialog (juce::Component* parent,
         { closeDialog (1); };
     };
 
-    auto adaptResult = [onResult = std::move (onResult)] (PresetNameContent* content, int result)
+    auto adaptResult = [callback = std::move (onResult)] (PresetNameContent* content, int result)
     {
-        if (onResult)
-            onResult (result, content != nullptr ? content->textEditor.getText() : juce::String());
+        if (callback)
+            callback (result, content != nullptr ? content->textEditor.getText() : juce::String());
     };
 
     showEmbeddedDialog<PresetNameContent> (parent, makePresetNameContent, wirePresetNameContent, adaptResult);
