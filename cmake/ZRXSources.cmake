@@ -22,6 +22,14 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetOrdering.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetPaths.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/ConfirmContent.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/DialogLaunchers.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/DialogParts.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/EmbeddedDialogHost.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/HoverListBox.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/KyvModalContent.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/PresetCalloutContent.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/TextInputContent.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/EmbeddedFonts.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/KyvLookAndFeels.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/LumoLookAndFeel.cpp

@@ -1,3 +1,4 @@
+#include "GuiWindowSupport.h"
 #include "editor/lookandfeel/KyvLookAndFeels.h"
 #include "editor/lookandfeel/LumoLookAndFeel.h"
 #include "editor/support/WidgetTestSupport.h"
@@ -35,12 +36,7 @@ public:
 
         setSize (220, 96);
         setOpaque (true);
-        addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        setVisible (true);
-        toFront (true);
-        runMessageLoopUntil ([this]
-                             { return getPeer() != nullptr && getPeer()->isFocused(); },
-                             3000);
+        showAsFocusedWindow (*this);
     }
 
     ~KnobWindow() override
@@ -51,26 +47,9 @@ public:
 
     void paint (juce::Graphics& g) override { fillEditorBackdrop (g, getLocalBounds()); }
 
-    void press (const juce::KeyPress& key) { getPeer()->handleKeyPress (key); }
-
-    // A mouse event as the window system delivers it, at a position in the window;
-    // the native layer keeps the global modifier state up to date first.
-    void mouse (juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        juce::ModifierKeys::currentModifiers = mods;
-        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                     position,
-                                     mods,
-                                     juce::MouseInputSource::defaultPressure,
-                                     juce::MouseInputSource::defaultOrientation,
-                                     juce::Time::currentTimeMillis());
-    }
-
-    void type (const juce::String& text)
-    {
-        for (auto character : text)
-            press (juce::KeyPress ((int) character, {}, character));
-    }
+    void press (const juce::KeyPress& key) { sendKey (*this, key); }
+    void mouse (juce::Point<float> position, juce::ModifierKeys mods) { sendMouse (*this, position, mods); }
+    void type (const juce::String& text) { typeText (*this, text); }
 
     juce::TextEditor* entry() const
     {
