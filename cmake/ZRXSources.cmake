@@ -30,13 +30,26 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/editor/dialogs/KyvModalContent.cpp
     ${ZRX_SOURCE_DIR}/editor/dialogs/PresetCalloutContent.cpp
     ${ZRX_SOURCE_DIR}/editor/dialogs/TextInputContent.cpp
+    ${ZRX_SOURCE_DIR}/editor/BrasswickZRXAudioProcessorEditor.cpp
+    ${ZRX_SOURCE_DIR}/editor/EditorLayout.cpp
+    ${ZRX_SOURCE_DIR}/editor/EditorRefresh.cpp
+    ${ZRX_SOURCE_DIR}/editor/EditorCommands.cpp
+    ${ZRX_SOURCE_DIR}/editor/EditorPresetList.cpp
+    ${ZRX_SOURCE_DIR}/editor/EditorPresetMenu.cpp
+    ${ZRX_SOURCE_DIR}/editor/EditorPresetSave.cpp
+    ${ZRX_SOURCE_DIR}/editor/EditorStateMenu.cpp
+    ${ZRX_SOURCE_DIR}/editor/EditorInfoPanel.cpp
+    ${ZRX_SOURCE_DIR}/editor/ChoiceParameters.cpp
+    ${ZRX_SOURCE_DIR}/editor/PresetListFunctions.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/EmbeddedFonts.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/KyvLookAndFeels.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/LumoLookAndFeel.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/BarButton.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/DecimalNumber.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/EphemeralOverlay.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/InfoPanel.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/InteractiveSlider.cpp
+    ${ZRX_SOURCE_DIR}/editor/widgets/LEDBar.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/PanelRenderer.cpp
     ${ZRX_SOURCE_DIR}/editor/widgets/StackBlur.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/DriftTables.cpp

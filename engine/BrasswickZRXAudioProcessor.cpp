@@ -1,6 +1,7 @@
 #include "BrasswickZRXAudioProcessor.h"
 
 #include "ParameterLayout.h"
+#include "editor/BrasswickZRXAudioProcessorEditor.h"
 
 namespace
 {
@@ -117,12 +118,12 @@ bool BrasswickZRXAudioProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* BrasswickZRXAudioProcessor::createEditor()
 {
-    return nullptr;
+    return new BrasswickZRXAudioProcessorEditor (*this);
 }
 
 bool BrasswickZRXAudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 int BrasswickZRXAudioProcessor::getNumPrograms()

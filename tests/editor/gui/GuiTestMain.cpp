@@ -1,3 +1,5 @@
+#include "support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,6 +20,8 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     XSetErrorHandler (ignoreXError);
+    // Editors build their processors' preset stores, which write under the home folder.
+    TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI framework;
     return RUN_ALL_TESTS();
 }

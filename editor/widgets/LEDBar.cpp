@@ -1,0 +1,195 @@
+#include "LEDBar.h"
+
+#include "engine/BrasswickZRXAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+// The cells fill the height up to this many pixels; a shorter meter scales them down.
+constexpr float fullLayoutHeight = 165.0f;
+constexpr float fullCellSize = 17.0f;
+constexpr float fullCellGap = 1.5f;
+constexpr float ledInset = 0.08f;
+constexpr juce::uint32 unlitLedColour = 0xe64c4c4c;
+
+float finiteOrSilence (float levelDb)
+{
+    return std::isfinite (levelDb) ? levelDb : LEDBar::silenceDb;
+}
+
+// Instant attack, fixed-rate release.
+float followLevel (float displayedDb, float readingDb)
+{
+    if (readingDb >= displayedDb)
+        return readingDb;
+
+    return juce::jmax (displayedDb - LEDBar::releaseDbPerTick, readingDb);
+}
+} // namespace
+
+LEDBar::LEDBar (BrasswickZRXAudioProcessor& processorToMeter)
+    : processor (processorToMeter)
+{
+    resetMeter();
+    startTimer (tickMs);
+}
+
+LEDBar::~LEDBar()
+{
+    stopTimer();
+}
+
+void LEDBar::resized()
+{
+    layoutCells();
+    resetMeter();
+    repaint();
+}
+
+void LEDBar::resetMeter()
+{
+    leftLevelDb = silenceDb;
+    rightLevelDb = silenceDb;
+    leftBrightness.fill (0.0f);
+    rightBrightness.fill (0.0f);
+    lastUpdateCount = processor.getMeterUpdateCount();
+    staleTicks = 0;
+}
+
+void LEDBar::layoutCells()
+{
+    const auto usable = juce::jmax ((float) getHeight() - 2.0f, 0.0f);
+    const auto scale = juce::jmin (usable / fullLayoutHeight, 1.0f);
+    const auto cell = fullCellSize * scale;
+    const auto gap = fullCellGap * scale;
+    const auto pitch = cell + gap;
+
+    const auto leftX = (juce::jmax ((float) getWidth() - 2.0f, 0.0f) - (2.0f * cell + gap)) * 0.5f + 1.0f;
+    const auto rightX = leftX + cell + gap;
+    const auto topY = (usable - (8.0f * gap + 9.0f * cell)) * 0.5f + 1.0f;
+
+    for (int i = 0; i < numLeds; ++i)
+    {
+        const auto y = topY + (float) (numLeds - 1 - i) * pitch;
+        leftCells[(size_t) i] = { leftX, y, cell, cell };
+        rightCells[(size_t) i] = { rightX, y, cell, cell };
+    }
+
+    layoutValid = true;
+}
+
+void LEDBar::timerCallback()
+{
+    auto left = processor.getOutputLevelDb (0);
+    auto right = processor.getTotalNumOutputChannels() > 1 ? processor.getOutputLevelDb (1) : left;
+    const auto count = processor.getMeterUpdateCount();
+
+    if (count == lastUpdateCount)
+    {
+        // Counted up to the limit only: a reading frozen for longer stays silent.
+        staleTicks = juce::jmin (staleTicks + 1, staleTickLimit);
+
+        if (staleTicks >= staleTickLimit)
+            left = right = silenceDb;
+    }
+    else
+    {
+        lastUpdateCount = count;
+        staleTicks = 0;
+    }
+
+    leftLevelDb = followLevel (leftLevelDb, finiteOrSilence (left));
+    rightLevelDb = followLevel (rightLevelDb, finiteOrSilence (right));
+
+    const auto leftChanged = updateSegmentBrightness (leftLevelDb, leftBrightness);
+    const auto rightChanged = updateSegmentBrightness (rightLevelDb, rightBrightness);
+
+    if (leftChanged || rightChanged)
+        repaint();
+}
+
+float LEDBar::targetBrightness (int index, float levelDb) const
+{
+    const auto threshold = segmentThresholdsDb[(size_t) index];
+
+    if (levelDb >= threshold)
+        return 1.0f;
+
+    if (index == 0)
+        return 0.0f;
+
+    const auto below = segmentThresholdsDb[(size_t) index - 1];
+
+    if (levelDb <= below)
+        return 0.0f;
+
+    const auto u = juce::jlimit (0.0f, 1.0f, (levelDb - below) / juce::jmax (threshold - below, 0.001f));
+    const auto s = u * u * (3.0f - 2.0f * u);
+
+    if (s < rampKnee)
+        return 0.0f;
+
+    const auto glow = rampMinBrightness + (s - rampKnee) / (1.0f - rampKnee) * (rampMaxBrightness - rampMinBrightness);
+    return juce::jmax (0.0f, juce::jmin (glow, rampMaxBrightness));
+}
+
+bool LEDBar::updateSegmentBrightness (float levelDb, Column& brightness) const
+{
+    auto changed = false;
+
+    for (int i = 0; i < numLeds; ++i)
+    {
+        auto& value = brightness[(size_t) i];
+        const auto old = value;
+        const auto target = targetBrightness (i, levelDb);
+        auto next = old + (target - old) * (target > old ? riseCoefficient : fallCoefficient);
+
+        if (std::abs (next - target) < snapEpsilon)
+            next = target;
+
+        value = juce::jlimit (0.0f, 1.0f, next);
+        changed = changed || std::abs (value - old) > repaintThreshold;
+    }
+
+    return changed;
+}
+
+juce::Colour LEDBar::ledColour (int index) const
+{
+    if (index <= 4)
+        return lowSegmentColour;
+
+    return index <= 7 ? midSegmentColour : topSegmentColour;
+}
+
+void LEDBar::paint (juce::Graphics& g)
+{
+    if (! layoutValid)
+        layoutCells();
+
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    paintColumn (g, leftCells, leftBrightness);
+    paintColumn (g, rightCells, rightBrightness);
+}
+
+void LEDBar::paintColumn (juce::Graphics& g, const Cells& cells, const Column& brightness) const
+{
+    for (int i = 0; i < numLeds; ++i)
+    {
+        const auto& cell = cells[(size_t) i];
+        const auto side = juce::jmax (0.0f, cell.getWidth() - 2.0f * ledInset);
+        const juce::Rectangle<float> led (cell.getX() + ledInset, cell.getY() + ledInset, side, side);
+
+        g.setColour (juce::Colour (unlitLedColour));
+        g.fillEllipse (led);
+
+        const auto lit = juce::jlimit (0.0f, 1.0f, brightness[(size_t) i]);
+
+        if (lit > 0.001f)
+        {
+            g.setColour (ledColour (i).withAlpha (lit));
+            g.fillEllipse (led);
+        }
+    }
+}

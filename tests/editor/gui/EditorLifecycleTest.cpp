@@ -1,0 +1,274 @@
+#include "editor/support/EditorTestSupport.h"
+#include "editor/support/RecordingPeer.h"
+#include "engine/ParameterLayout.h"
+#include "engine/ProcessorTestSupport.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+// A stand-in for a dialog host: reports its own deletion.
+class StandInHost : public juce::Component
+{
+public:
+    explicit StandInHost (bool& deletedFlag)
+        : deleted (deletedFlag)
+    {
+    }
+
+    ~StandInHost() override { deleted = true; }
+
+private:
+    bool& deleted;
+};
+
+void setFromHost (BrasswickZRXAudioProcessor& processor, const juce::String& id, float plain)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+} // namespace
+
+TEST (EditorLifecycle, OpensWithBypassDimAtOnceAndEmptySlotNamesFilled)
+{
+    BrasswickZRXAudioProcessor processor;
+    setFromHost (processor, ParameterIds::bypassOn, 1.0f);
+    {
+        const juce::ScopedLock lock (processor.presetNameLock);
+        processor.slotPresetName[1] = "  ";
+    }
+
+    BrasswickZRXAudioProcessorEditor editor (processor);
+
+    EXPECT_TRUE (editor.bypassOverlay.isVisible());
+    EXPECT_FLOAT_EQ (editor.bypassOverlay.getAlpha(), 0.8f);
+    EXPECT_EQ (editor.bypassOverlay.getBounds(), juce::Rectangle<int> (0, 60, 752, 324));
+    EXPECT_TRUE (editor.bypassButton.getToggleState());
+
+    EXPECT_EQ (editor.slotPresetNames[1], "Factory/Default");
+    EXPECT_EQ (processor.getSlotPresetName (1), "Factory/Default");
+    EXPECT_EQ (processor.getSlotPresetName (0), "Factory/Default");
+}
+
+TEST (EditorLifecycle, PanelsStartHiddenWhateverAnEarlierEditorShowed)
+{
+    EditorFixture fixture;
+    fixture.editor->extrasToggleButton.triggerClick();
+    fixture.editor->toggleInfoPanel();
+    runMessageLoopFor (20);
+    ASSERT_TRUE (fixture.editor->extrasPanel.isVisible());
+
+    auto& editor = fixture.openEditor();
+    EXPECT_FALSE (editor.extrasPanel.isVisible());
+    EXPECT_FALSE (editor.infoPanel.isVisible());
+    EXPECT_FALSE (editor.infoPanelClickAway.isVisible());
+    EXPECT_EQ (editor.extrasToggleButton.getButtonText(), "+");
+}
+
+TEST (EditorLifecycle, ExtrasShowAtOnceFirstThenFade)
+{
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    auto& panel = editor.extrasPanel;
+
+    // Rendering needs the panel to be on screen for the proxy fade.
+    RepaintRecorder window (editor);
+
+    editor.extrasToggleButton.triggerClick();
+    runMessageLoopFor (5);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_FLOAT_EQ (panel.getAlpha(), 1.0f) << "the first show is immediate";
+
+    editor.extrasToggleButton.triggerClick();
+    runMessageLoopFor (5);
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_EQ (editor.extrasToggleButton.getButtonText(), "+");
+
+    // Shown again while the hide still fades: it stays shown once the fade is over.
+    editor.extrasToggleButton.triggerClick();
+    runMessageLoopFor (5);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_LT (panel.getAlpha(), 1.0f) << "later shows fade in";
+    runMessageLoopFor (300);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_FLOAT_EQ (panel.getAlpha(), 1.0f);
+    EXPECT_EQ (editor.extrasToggleButton.getButtonText(), "-");
+}
+
+TEST (EditorLifecycle, ClosingDiscardsAnOpenDialogHost)
+{
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    bool deleted = false;
+
+    auto* host = new StandInHost (deleted);
+    editor.addAndMakeVisible (host);
+    editor.registerDialogHost (host);
+
+    EXPECT_EQ (editor.openDialogCount.load(), 1);
+    EXPECT_EQ (host->getBounds(), editor.getLocalBounds());
+    EXPECT_EQ (editor.getIndexOfChildComponent (host), editor.getNumChildComponents() - 1);
+
+    // Overlay bookkeeping keeps the dialog on top.
+    editor.toggleInfoPanel();
+    EXPECT_EQ (editor.getIndexOfChildComponent (host), editor.getNumChildComponents() - 1);
+
+    fixture.closeEditor();
+    EXPECT_TRUE (deleted);
+}
+
+TEST (EditorLifecycle, UnregisteringCountsDownToZeroAndKeepsTheNewerHost)
+{
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    juce::Component first, second;
+
+    editor.registerDialogHost (&first);
+    editor.registerDialogHost (&second);
+    editor.unregisterDialogHost (&first);
+    EXPECT_EQ (editor.openDialogCount.load(), 1);
+    EXPECT_EQ (editor.activeDialogHost.getComponent(), &second);
+
+    editor.unregisterDialogHost (&second);
+    editor.unregisterDialogHost (&second);
+    EXPECT_EQ (editor.openDialogCount.load(), 0);
+    EXPECT_EQ (editor.activeDialogHost.getComponent(), nullptr);
+}
+
+TEST (EditorLifecycle, ClosingFinishesOnlyItsOwnFadesOnTheSharedAnimator)
+{
+    EditorFixture mine, theirs;
+    auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
+
+    // A fade of the other instance's window and one of a layer of this editor
+    // (as its callouts fade), both on the process-wide animator.
+    juce::Component theirLayer, myLayer;
+    theirs.editor->addAndMakeVisible (theirLayer);
+    mine.editor->addAndMakeVisible (myLayer);
+    theirLayer.setBounds (0, 0, 50, 50);
+    myLayer.setBounds (0, 0, 50, 50);
+    theirLayer.setAlpha (0.0f);
+    myLayer.setAlpha (0.0f);
+    desktopAnimator.animateComponent (&theirLayer, theirLayer.getBounds(), 1.0f, 400, false, 1.0, 1.0);
+    desktopAnimator.animateComponent (&myLayer, myLayer.getBounds(), 1.0f, 400, false, 1.0, 1.0);
+
+    mine.editor->removeChildComponent (&myLayer);
+    mine.editor->addAndMakeVisible (myLayer);
+    mine.closeEditor();
+
+    EXPECT_FALSE (desktopAnimator.isAnimating (&myLayer));
+    EXPECT_FLOAT_EQ (myLayer.getAlpha(), 1.0f) << "moved to its final state";
+    EXPECT_TRUE (desktopAnimator.isAnimating (&theirLayer)) << "the other editor's fade runs on";
+    EXPECT_LT (theirLayer.getAlpha(), 1.0f);
+
+    desktopAnimator.cancelAnimation (&theirLayer, true);
+    theirs.editor->removeChildComponent (&theirLayer);
+}
+
+TEST (EditorLifecycle, ClosingMidFadeLeavesNoProxyBehind)
+{
+    EditorFixture fixture;
+    RepaintRecorder window (*fixture.editor);
+
+    fixture.editor->toggleInfoPanel();
+    runMessageLoopFor (200);
+    fixture.editor->toggleInfoPanel(); // fade-out through a proxy that the animator owns
+    fixture.editor->extrasToggleButton.triggerClick();
+    runMessageLoopFor (5);
+    fixture.editor->extrasToggleButton.triggerClick();
+    runMessageLoopFor (5);
+
+    const auto childrenBefore = window.getNumChildComponents();
+    fixture.closeEditor();
+    EXPECT_EQ (window.getNumChildComponents(), childrenBefore - 1);
+
+    // The delayed hide of the click-away layer finds the editor gone.
+    runMessageLoopFor (300);
+}
+
+TEST (EditorLifecycle, ManyEditorsOpenAndCloseWhileAnotherThreadAutomates)
+{
+    BrasswickZRXAudioProcessor processor, otherInstance;
+    prepareProcessor (processor, 48000.0, 256);
+    prepareProcessor (otherInstance, 48000.0, 256);
+
+    // The other instance keeps its window open the whole time.
+    BrasswickZRXAudioProcessorEditor otherEditor (otherInstance);
+    std::atomic<bool> running { true };
+
+    // A host's audio thread: automation before each block, then the block.
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> block (2, 256);
+                           juce::MidiBuffer midi;
+                           juce::Random random (3);
+                           const char* ids[] = { ParameterIds::tubeMix, ParameterIds::bypassOn, ParameterIds::clipMode, ParameterIds::trafoOn, ParameterIds::tonePost, ParameterIds::inputGain };
+
+                           while (running)
+                           {
+                               for (auto* target : { &processor, &otherInstance })
+                               {
+                                   auto* parameter = target->parameters.getParameter (ids[random.nextInt (6)]);
+                                   parameter->setValueNotifyingHost (random.nextFloat());
+                                   block.clear();
+                                   block.setSample (0, 0, random.nextFloat());
+                                   target->processBlock (block, midi);
+                               }
+
+                               std::this_thread::sleep_for (std::chrono::microseconds (200));
+                           } });
+
+    for (int round = 0; round < 40; ++round)
+    {
+        auto* editor = processor.createEditorIfNeeded();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 752);
+        EXPECT_EQ (editor->getHeight(), 384);
+
+        if (round % 4 == 0)
+            dynamic_cast<BrasswickZRXAudioProcessorEditor*> (editor)->toggleInfoPanel();
+
+        runMessageLoopFor (round % 3 == 0 ? 30 : 2);
+        delete editor;
+        runMessageLoopFor (1);
+    }
+
+    running = false;
+    audio.join();
+    runMessageLoopFor (300);
+
+    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+    EXPECT_EQ (otherEditor.getWidth(), 752);
+}
+
+TEST (EditorLifecycle, NoTimerRepaintsTheWholeEditor)
+{
+    EditorFixture fixture;
+    auto& processor = fixture.processor;
+    prepareProcessor (processor, 48000.0, 256);
+    RepaintRecorder window (*fixture.editor);
+
+    // Music plays while the window sits open: only the meter moves.
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer midi;
+    int blocks = 0;
+
+    window.clear();
+    runMessageLoopUntil ([&]
+                         {
+                             block.clear();
+                             block.setSample (0, 0, 0.5f * (float) (1 + blocks % 7) / 7.0f);
+                             block.setSample (1, 0, 0.25f);
+                             processor.processBlock (block, midi);
+                             return ++blocks > 400; },
+                         3000);
+
+    ASSERT_FALSE (window.repainted.isEmpty());
+
+    for (const auto& area : window.repainted)
+        EXPECT_TRUE (juce::Rectangle<int> (648, 72, 48, 272).contains (area)) << area.toString();
+}

@@ -1,0 +1,214 @@
+#include "editor/support/EditorTestSupport.h"
+#include "editor/support/WidgetTestSupport.h"
+#include "support/MessageLoop.h"
+
+#include "BinaryData.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr juce::uint32 menuItemFill = 0xff383838;
+constexpr juce::uint32 lightText = 0xfff2f0e9;
+constexpr juce::uint32 darkText = 0xff1c1c1c;
+constexpr juce::uint32 stateOff = 0xff2d2d2d;
+constexpr juce::uint32 stateOn = 0xffec5a37;
+constexpr juce::uint32 shortcutsOn = 0xffd368ac;
+constexpr juce::uint32 versionOrange = 0xffec5a37;
+
+// The top bar's seven buttons as the layout table places them at 752 wide.
+struct BarPlace
+{
+    const char* name;
+    int x, width;
+};
+
+const BarPlace barPlaces[] = {
+    { "<", 172, 34 },
+    { "display", 206, 276 },
+    { ">", 482, 34 },
+    { "A", 528, 34 },
+    { "B", 562, 34 },
+    { "+", 608, 34 },
+    { "BYP", 654, 50 },
+};
+
+int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 6)
+{
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (coloursNear (image.getPixelAt (x, y), colour, tolerance))
+                ++count;
+
+    return count;
+}
+
+juce::Colour composite (juce::Colour under, juce::Colour over)
+{
+    return under.overlaidWith (over);
+}
+
+juce::Colour centrePixel (const void* png, int size)
+{
+    const auto image = juce::ImageCache::getFromMemory (png, size);
+    return image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
+}
+
+class EditorRender : public ::testing::Test
+{
+protected:
+    EditorFixture fixture;
+    BrasswickZRXAudioProcessorEditor& editor() { return *fixture.editor; }
+};
+} // namespace
+
+TEST_F (EditorRender, DefaultEditorShowsTheBackgroundBarKnobsAndDarkMeter)
+{
+    ASSERT_EQ (editor().getWidth(), 752);
+    ASSERT_EQ (editor().getHeight(), 384);
+
+    const auto image = renderComponent (editor());
+    writeRender (image, "editor_default");
+    const auto background = renderBackgroundOnly();
+
+    // Away from every widget the editor is its background image, halved.
+    for (auto [x, y] : { std::pair { 20, 370 }, { 600, 100 }, { 300, 330 }, { 740, 200 } })
+        EXPECT_EQ (pixelAt (image, x, y), pixelAt (background, x, y)) << x << ", " << y;
+
+    // The bar buttons: menu-item fill from their left to their right edge, at mid-height.
+    for (const auto& place : barPlaces)
+    {
+        SCOPED_TRACE (place.name);
+        EXPECT_EQ (pixelAt (image, place.x + 1, 32), menuItemFill);
+        EXPECT_EQ (pixelAt (image, place.x + place.width - 2, 32), menuItemFill);
+        EXPECT_EQ (pixelAt (image, place.x + place.width / 2, 16), menuItemFill);
+        EXPECT_NE (pixelAt (image, place.x + place.width / 2, 13), menuItemFill) << "above the bar";
+        EXPECT_NE (pixelAt (image, place.x + place.width / 2, 51), menuItemFill) << "below the bar";
+    }
+
+    // The 12-pixel gaps between the pills show the background.
+    for (auto x : { 171, 521, 602, 648, 706 })
+        EXPECT_EQ (pixelAt (image, x, 32), pixelAt (background, x, 32)) << x;
+
+    // Rounded outer corners, square inner joins.
+    const auto fill = juce::Colour (menuItemFill);
+    EXPECT_FALSE (coloursNear (image.getPixelAt (172, 15), fill));
+    EXPECT_TRUE (coloursNear (image.getPixelAt (205, 15), fill));
+    EXPECT_TRUE (coloursNear (image.getPixelAt (482, 15), fill));
+    EXPECT_FALSE (coloursNear (image.getPixelAt (515, 15), fill));
+
+    // Slot A is active at start: light letter on A, dark letter on B.
+    const juce::Rectangle<int> letterA { 533, 20, 24, 24 }, letterB { 567, 20, 24, 24 };
+    EXPECT_GT (countPixelsNear (image, letterA, juce::Colour (lightText)), 8);
+    EXPECT_EQ (countPixelsNear (image, letterA, juce::Colour (darkText)), 0);
+    EXPECT_GT (countPixelsNear (image, letterB, juce::Colour (darkText)), 8);
+    EXPECT_EQ (countPixelsNear (image, letterB, juce::Colour (lightText)), 0);
+
+    // The preset display names the default preset in light text across its middle.
+    EXPECT_EQ (editor().presetDisplayButton.getButtonText(), " Default ");
+    EXPECT_GT (countPixelsNear (image, { 300, 20, 90, 24 }, juce::Colour (lightText)), 30);
+    EXPECT_EQ (countPixelsNear (image, { 210, 20, 60, 24 }, juce::Colour (lightText)), 0);
+
+    // Each knob's bitmap is centred in its bounds.
+    const struct
+    {
+        const char* name;
+        juce::Point<int> centre;
+        juce::Colour colour;
+    } knobs[] = {
+        { "tube", { 112, 208 }, centrePixel (BinaryData::LUMO_Knob_Red_png, BinaryData::LUMO_Knob_Red_pngSize) },
+        { "tape", { 272, 208 }, centrePixel (BinaryData::LUMO_Knob_Orange_png, BinaryData::LUMO_Knob_Orange_pngSize) },
+        { "tone", { 400, 208 }, centrePixel (BinaryData::LUMO_Knob_White_png, BinaryData::LUMO_Knob_White_pngSize) },
+        { "input", { 480, 152 }, centrePixel (BinaryData::LUMO_Knob_Black_png, BinaryData::LUMO_Knob_Black_pngSize) },
+        { "output", { 480, 264 }, centrePixel (BinaryData::LUMO_Knob_Black_png, BinaryData::LUMO_Knob_Black_pngSize) },
+    };
+
+    for (const auto& knob : knobs)
+    {
+        SCOPED_TRACE (knob.name);
+        const auto expected = composite (background.getPixelAt (knob.centre.x, knob.centre.y), knob.colour);
+        EXPECT_TRUE (coloursNear (image.getPixelAt (knob.centre.x, knob.centre.y), expected, 3));
+        EXPECT_FALSE (coloursNear (image.getPixelAt (knob.centre.x, knob.centre.y), background.getPixelAt (knob.centre.x, knob.centre.y), 3));
+    }
+
+    // The knob bounds end where the table says: the tube knob's bitmap stays inside x 48..176.
+    EXPECT_EQ (pixelAt (image, 46, 208), pixelAt (background, 46, 208));
+    EXPECT_EQ (pixelAt (image, 178, 208), pixelAt (background, 178, 208));
+
+    // Eighteen unlit LEDs: 17-pixel cells on a 18.5 pitch, columns at x 654.25 and 672.75.
+    const auto unlit = juce::Colour (0xe64c4c4c);
+
+    for (int led = 0; led < 9; ++led)
+    {
+        const auto y = juce::roundToInt (72.0f + 53.5f + (float) (8 - led) * 18.5f + 8.5f);
+
+        for (auto x : { 663, 681 })
+        {
+            SCOPED_TRACE ("LED " + juce::String (led) + " at x " + juce::String (x));
+            EXPECT_TRUE (coloursNear (image.getPixelAt (x, y), composite (background.getPixelAt (x, y), unlit), 2));
+        }
+    }
+
+    // Between the two columns, between two rows and above the top LED: the meter's bay.
+    EXPECT_EQ (pixelAt (image, 672, 143), pixelAt (background, 672, 143));
+    EXPECT_EQ (pixelAt (image, 663, 143), pixelAt (background, 663, 143));
+    EXPECT_EQ (pixelAt (image, 663, 124), pixelAt (background, 663, 124));
+
+    // Hidden at start: the side panels, the click-away layer and the overlays.
+    for (auto* hidden : std::initializer_list<juce::Component*> { &editor().extrasPanel, &editor().advancedPanel, &editor().infoPanel, &editor().infoPanelClickAway, &editor().bypassOverlay })
+        EXPECT_FALSE (hidden->isVisible());
+}
+
+TEST_F (EditorRender, ExtrasPanelShowsItsButtonsLabelsAndVersion)
+{
+    editor().extrasToggleButton.triggerClick();
+    runMessageLoopUntil ([this]
+                         { return editor().extrasPanel.isVisible(); });
+    ASSERT_EQ (editor().extrasToggleButton.getButtonText(), "-");
+
+    const auto image = renderComponent (editor());
+    writeRender (image, "editor_extras_panel");
+
+    const juce::Point<int> panel { 504, 72 };
+
+    // TRAFO is on by default, TONE pre (off), the limiter SAFE.
+    EXPECT_EQ (editor().clipModeButton.getButtonText(), "SAFE");
+    EXPECT_EQ (editor().toneButton.getButtonText(), "TONE: PRE");
+    EXPECT_EQ (pixelAt (image, panel.x + 60, panel.y + 40), stateOn) << "clip";
+    EXPECT_EQ (pixelAt (image, panel.x + 60, panel.y + 80), stateOn) << "trafo";
+    EXPECT_EQ (pixelAt (image, panel.x + 60, panel.y + 120), stateOff) << "tone";
+    EXPECT_EQ (pixelAt (image, panel.x + 181, panel.y + 120), stateOff) << "tone, right end";
+    EXPECT_NE (pixelAt (image, panel.x + 186, panel.y + 120), stateOff) << "past the tone button";
+
+    // White labels under the three knobs, orange version text under them.
+    for (auto x : { 16, 88, 160 })
+    {
+        EXPECT_GT (countPixelsNear (image, { panel.x + x, panel.y + 224, 64, 16 }, juce::Colours::white, 10), 5) << x;
+        EXPECT_EQ (countPixelsNear (image, { panel.x + x, panel.y + 242, 64, 10 }, juce::Colours::white, 10), 0) << x;
+    }
+
+    EXPECT_EQ (editor().versionLabel.getText(), "ZRX v1.3.2");
+    EXPECT_GT (countPixelsNear (image, { panel.x + 16, panel.y + 256, 208, 16 }, juce::Colour (versionOrange), 12), 20);
+
+    // The panel covers the meter's column at its left edge only: x 504..744.
+    EXPECT_NE (pixelAt (image, 700, 200), pixelAt (renderBackgroundOnly(), 700, 200));
+}
+
+TEST_F (EditorRender, InfoPanelShowsItsThreeButtonsOverTheKnobs)
+{
+    editor().toggleInfoPanel();
+    runMessageLoopFor (250);
+
+    const auto image = renderComponent (editor());
+    writeRender (image, "editor_info_panel");
+
+    const juce::Point<int> panel { 8, 72 };
+
+    EXPECT_EQ (pixelAt (image, panel.x + 60, panel.y + 156), stateOff) << "MANUAL";
+    EXPECT_EQ (pixelAt (image, panel.x + 60, panel.y + 196), stateOff) << "WEBSITE";
+    EXPECT_EQ (pixelAt (image, panel.x + 60, panel.y + 236), shortcutsOn) << "SHORTCUTS";
+    EXPECT_NE (pixelAt (image, panel.x + 60, panel.y + 148), stateOff) << "above MANUAL";
+    EXPECT_GT (countPixelsNear (image, { panel.x + 56, panel.y + 152, 128, 32 }, juce::Colours::white, 10), 20) << "MANUAL text";
+}
