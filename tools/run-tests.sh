@@ -11,7 +11,8 @@ ZRX_BUILD_DIR="$build_dir" "$root/tools/setup.sh" --no-install
 # The audio path may neither allocate nor block.
 "$root/tools/run-sanitized-tests.sh" realtime zrx_realtime_tests
 
-# Typed knob entry closed with Return or Escape, in a real window: no use after free.
+# Typed knob entry closed with Return or Escape, editors opened and closed under
+# host automation, open dialogs and fades at teardown: no use after free, no leak.
 "$root/tools/run-sanitized-tests.sh" address zrx_editor_tests
 
 # Host automation against slot switches and state saves: no data race.
