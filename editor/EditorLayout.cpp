@@ -94,7 +94,7 @@ const juce::Image& BrasswickZRXAudioProcessorEditor::backgroundAtScale (float sc
 
     if (! scaledBackground.isValid() || scaledBackground.getWidth() != width || scaledBackground.getHeight() != height)
     {
-        scaledBackground = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        scaledBackground = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
         juce::Graphics g (scaledBackground);
         g.drawImage (backgroundImage, scaledBackground.getBounds().toFloat(), juce::RectanglePlacement::fillDestination);
     }
