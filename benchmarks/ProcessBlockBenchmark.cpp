@@ -14,6 +14,14 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr const char* biquadName = "StereoBiquad";
+constexpr const char* fullPaintName = "EditorFullPaint";
+constexpr const char* meterTickName = "EditorMeterTickPaint";
+constexpr const char* litMeterTickName = "EditorMeterTickPaintAllLit";
+
+bool isEditorCase (const std::string& name)
+{
+    return name.rfind ("Editor", 0) == 0;
+}
 
 // One second of program: a sine over noise at moderate level.
 const juce::AudioBuffer<float>& program()
@@ -162,7 +170,8 @@ void EveryStageStandardTanh (benchmark::State& state)
                       {});
 }
 
-// The console report, then every case in biquad-equivalents per stereo frame.
+// The console report, then every processing case in biquad-equivalents per stereo
+// frame and each meter tick's paint as a share of a full editor paint.
 class BiquadRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -191,6 +200,13 @@ public:
     {
         ConsoleReporter::Finalize();
 
+        printBiquadRatios();
+        printEditorShares();
+    }
+
+private:
+    void printBiquadRatios()
+    {
         if (times.count (biquadName) == 0)
             return;
 
@@ -198,10 +214,20 @@ public:
         std::printf ("\n%-28s %s\n", "case", "biquad-equivalents per stereo frame");
 
         for (const auto& name : order)
-            std::printf ("%-28s %6.2f\n", name.c_str(), times[name] / biquad);
+            if (! isEditorCase (name))
+                std::printf ("%-28s %6.2f\n", name.c_str(), times[name] / biquad);
     }
 
-private:
+    void printEditorShares()
+    {
+        if (times.count (fullPaintName) == 0)
+            return;
+
+        for (const auto* name : { meterTickName, litMeterTickName })
+            if (times.count (name) != 0)
+                std::printf ("%-28s %5.1f %% of a full editor paint (goal: at most 5 %%)\n", name, 100.0 * times[name] / times[fullPaintName]);
+    }
+
     std::map<std::string, double> times;
     std::vector<std::string> order;
 };

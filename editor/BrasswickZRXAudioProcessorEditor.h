@@ -247,10 +247,14 @@ private:
     static void styleKnob (InteractiveSlider& knob, const juce::String& knobType, float valueTextHeight, juce::Colour textColour);
     void addPanelLabel (juce::Component& panel, juce::Label& label, const juce::String& text, bool passesClicksThrough);
 
+    const juce::Image& backgroundAtScale (float scale);
+
     void clearCallbacksAndListeners();
     void deleteAttachments();
     void cancelOwnAnimations();
     void discardOpenDialog();
+
+    juce::Image scaledBackground;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrasswickZRXAudioProcessorEditor)
 };

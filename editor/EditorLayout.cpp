@@ -76,6 +76,28 @@ void BrasswickZRXAudioProcessorEditor::resized()
 
 void BrasswickZRXAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
+    if (! backgroundImage.isValid())
+        return;
+
+    // The background, stretched to fill the editor, is resampled once per pixel
+    // scale and then copied: a meter tick redraws the part under the meter
+    // without resampling it again.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto& background = backgroundAtScale (scale);
+    g.drawImageTransformed (background, juce::AffineTransform::scale ((float) getWidth() / (float) background.getWidth(), (float) getHeight() / (float) background.getHeight()));
+}
+
+const juce::Image& BrasswickZRXAudioProcessorEditor::backgroundAtScale (float scale)
+{
+    const auto width = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
+    const auto height = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
+
+    if (! scaledBackground.isValid() || scaledBackground.getWidth() != width || scaledBackground.getHeight() != height)
+    {
+        scaledBackground = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+        juce::Graphics g (scaledBackground);
+        g.drawImage (backgroundImage, scaledBackground.getBounds().toFloat(), juce::RectanglePlacement::fillDestination);
+    }
+
+    return scaledBackground;
 }

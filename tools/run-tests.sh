@@ -16,8 +16,9 @@ ZRX_BUILD_DIR="$build_dir" "$root/tools/setup.sh" --no-install
 # The audio path may neither allocate nor block.
 "$root/tools/run-sanitized-tests.sh" realtime zrx_realtime_tests
 
-# Typed knob entry and in-editor dialogs closed by keys and clicks, in a real
-# window: no use after free.
+# Typed knob entry and in-editor dialogs closed by keys and clicks, editors opened
+# and closed under host automation, open dialogs and fades at teardown, in a real
+# window: no use after free, no leak.
 "$root/tools/run-sanitized-tests.sh" address zrx_editor_tests
 
 # Host automation against slot switches and state saves: no data race.

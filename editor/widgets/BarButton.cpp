@@ -1,5 +1,7 @@
 #include "BarButton.h"
 
+#include "HoverFade.h"
+
 namespace
 {
 const juce::Identifier hoverColourProperty ("hoverARGB");
@@ -83,11 +85,10 @@ void BarButton::startHoverAnimation (float target)
 
 void BarButton::timerCallback()
 {
-    const auto elapsed = (float) (juce::Time::getMillisecondCounter() - hoverStartMs);
-    const auto t = juce::jlimit (0.0f, 1.0f, elapsed / (float) hoverFadeMs);
-    hoverAmount = hoverFrom + (hoverTo - hoverFrom) * t * t * (3.0f - 2.0f * t);
+    const auto step = stepHoverFade (hoverFrom, hoverTo, hoverStartMs, hoverFadeMs);
+    hoverAmount = step.amount;
 
-    if (t >= 1.0f)
+    if (step.finished)
         stopTimer();
 
     repaint();

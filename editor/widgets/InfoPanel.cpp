@@ -1,5 +1,6 @@
 #include "InfoPanel.h"
 
+#include "HoverFade.h"
 #include "PanelRenderer.h"
 
 void InfoPanel::paint (juce::Graphics& g)
@@ -24,11 +25,10 @@ void InfoPanelToggleButton::startHoverAnimation (float target)
 
 void InfoPanelToggleButton::timerCallback()
 {
-    const auto elapsed = (float) (juce::Time::getMillisecondCounter() - hoverStartMs);
-    const auto t = juce::jlimit (0.0f, 1.0f, elapsed / (float) hoverFadeMs);
-    hoverAmount = hoverFrom + (hoverTo - hoverFrom) * t * t * (3.0f - 2.0f * t);
+    const auto step = stepHoverFade (hoverFrom, hoverTo, hoverStartMs, hoverFadeMs);
+    hoverAmount = step.amount;
 
-    if (t >= 1.0f)
+    if (step.finished)
         stopTimer();
 
     repaint();

@@ -3,6 +3,7 @@
 #include "engine/BrasswickZRXAudioProcessor.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -77,6 +78,7 @@ void LEDBar::layoutCells()
     }
 
     layoutValid = true;
+    spriteScale = 0.0f;
 }
 
 void LEDBar::timerCallback()
@@ -168,28 +170,85 @@ void LEDBar::paint (juce::Graphics& g)
     if (! layoutValid)
         layoutCells();
 
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (! juce::exactlyEqual (scale, spriteScale))
+        buildSprites (scale);
+
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    paintColumn (g, leftCells, leftBrightness);
-    paintColumn (g, rightCells, rightBrightness);
+    paintColumn (g, leftSprites, leftBrightness);
+    paintColumn (g, rightSprites, rightBrightness);
 }
 
-void LEDBar::paintColumn (juce::Graphics& g, const Cells& cells, const Column& brightness) const
+void LEDBar::buildSprites (float scale)
 {
+    leftSprites = makeColumnSprites (leftCells, scale);
+    rightSprites = makeColumnSprites (rightCells, scale);
+    spriteScale = scale;
+}
+
+juce::Rectangle<float> LEDBar::ledArea (juce::Rectangle<float> cell) const
+{
+    const auto side = juce::jmax (0.0f, cell.getWidth() - 2.0f * ledInset);
+    return { cell.getX() + ledInset, cell.getY() + ledInset, side, side };
+}
+
+LEDBar::ColumnSprites LEDBar::makeColumnSprites (const Cells& cells, float scale) const
+{
+    const auto makeSprite = [scale] (juce::Rectangle<int> pixels, const std::function<void (juce::Graphics&)>& draw)
+    {
+        Sprite sprite { juce::Image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()), true, juce::SoftwareImageType()),
+                        pixels.getPosition() };
+        juce::Graphics g (sprite.image);
+        g.addTransform (juce::AffineTransform::scale (scale).translated (-pixels.getPosition().toFloat()));
+        draw (g);
+        return sprite;
+    };
+
+    ColumnSprites sprites;
+    juce::Rectangle<float> column;
+
+    for (const auto& cell : cells)
+        column = column.isEmpty() ? ledArea (cell) : column.getUnion (ledArea (cell));
+
+    sprites.unlit = makeSprite ((column * scale).getSmallestIntegerContainer(),
+                                [&] (juce::Graphics& g)
+                                {
+                                    g.setColour (juce::Colour (unlitLedColour));
+
+                                    for (const auto& cell : cells)
+                                        g.fillEllipse (ledArea (cell));
+                                });
+
     for (int i = 0; i < numLeds; ++i)
     {
-        const auto& cell = cells[(size_t) i];
-        const auto side = juce::jmax (0.0f, cell.getWidth() - 2.0f * ledInset);
-        const juce::Rectangle<float> led (cell.getX() + ledInset, cell.getY() + ledInset, side, side);
+        const auto led = ledArea (cells[(size_t) i]);
+        sprites.lit[(size_t) i] = makeSprite ((led * scale).getSmallestIntegerContainer(),
+                                              [&] (juce::Graphics& g)
+                                              {
+                                                  g.setColour (ledColour (i).withAlpha (1.0f));
+                                                  g.fillEllipse (led);
+                                              });
+    }
 
-        g.setColour (juce::Colour (unlitLedColour));
-        g.fillEllipse (led);
+    return sprites;
+}
 
+void LEDBar::drawSprite (juce::Graphics& g, const Sprite& sprite, float opacity) const
+{
+    g.setOpacity (opacity);
+    g.drawImageTransformed (sprite.image, juce::AffineTransform::translation (sprite.origin.toFloat()).scaled (1.0f / spriteScale));
+}
+
+void LEDBar::paintColumn (juce::Graphics& g, const ColumnSprites& sprites, const Column& brightness) const
+{
+    drawSprite (g, sprites.unlit, 1.0f);
+
+    for (int i = 0; i < numLeds; ++i)
+    {
         const auto lit = juce::jlimit (0.0f, 1.0f, brightness[(size_t) i]);
 
         if (lit > 0.001f)
-        {
-            g.setColour (ledColour (i).withAlpha (lit));
-            g.fillEllipse (led);
-        }
+            drawSprite (g, sprites.lit[(size_t) i], lit);
     }
 }

@@ -67,8 +67,30 @@ public:
     static constexpr float repaintThreshold = 0.003f;
 
 private:
+    // The LEDs drawn once at their exact places and at the pixel scale of the
+    // window: a column's nine unlit LEDs in one image, and each LED fully lit in
+    // one of its own. A paint only copies them, each lit LED at its brightness.
+    struct Sprite
+    {
+        juce::Image image;
+        juce::Point<int> origin; // in physical pixels
+    };
+
+    struct ColumnSprites
+    {
+        Sprite unlit;
+        std::array<Sprite, numLeds> lit;
+    };
+
     juce::Colour ledColour (int index) const;
-    void paintColumn (juce::Graphics& g, const Cells& cells, const Column& brightness) const;
+    juce::Rectangle<float> ledArea (juce::Rectangle<float> cell) const;
+    void buildSprites (float scale);
+    ColumnSprites makeColumnSprites (const Cells& cells, float scale) const;
+    void paintColumn (juce::Graphics& g, const ColumnSprites& sprites, const Column& brightness) const;
+    void drawSprite (juce::Graphics& g, const Sprite& sprite, float opacity) const;
+
+    ColumnSprites leftSprites, rightSprites;
+    float spriteScale = 0.0f; // 0: the sprites must be drawn again
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LEDBar)
 };

@@ -212,3 +212,27 @@ TEST_F (EditorRender, InfoPanelShowsItsThreeButtonsOverTheKnobs)
     EXPECT_NE (pixelAt (image, panel.x + 60, panel.y + 148), stateOff) << "above MANUAL";
     EXPECT_GT (countPixelsNear (image, { panel.x + 56, panel.y + 152, 128, 32 }, juce::Colours::white, 10), 20) << "MANUAL text";
 }
+
+TEST_F (EditorRender, LitMeterInTheWindow)
+{
+    auto& meter = editor().levelMeter;
+    meter.stopTimer();
+
+    // A level around -6 dB on the left and -20 dB on the right.
+    for (int led = 0; led < 9; ++led)
+    {
+        meter.leftBrightness[(size_t) led] = led <= 6 ? 1.0f : (led == 7 ? 0.168f : 0.0f);
+        meter.rightBrightness[(size_t) led] = led <= 3 ? 1.0f : 0.0f;
+    }
+
+    const auto image = renderComponent (editor());
+    writeRender (image, "editor_meter_lit");
+
+    const auto centreY = [] (int led)
+    { return juce::roundToInt (72.0f + 53.5f + (float) (8 - led) * 18.5f + 8.5f); };
+
+    EXPECT_EQ (pixelAt (image, 663, centreY (0)), 0xffffffffu) << "white low LED";
+    EXPECT_EQ (pixelAt (image, 663, centreY (6)), 0xfff15a29u) << "orange mid LED";
+    EXPECT_EQ (pixelAt (image, 681, centreY (3)), 0xffffffffu);
+    EXPECT_FALSE (coloursNear (image.getPixelAt (681, centreY (4)), juce::Colour (0xffffffff), 40)) << "right LED 4 stays dark";
+}
