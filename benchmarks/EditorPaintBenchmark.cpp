@@ -1,6 +1,7 @@
 // The editor's drawing with the software renderer, in its default state: one full
 // paint of the window, and what one meter tick costs the host's window, which
-// redraws the meter's bounds alone (the background under it, then the LEDs).
+// redraws the meter's two LED columns alone (the background under them, then the
+// LEDs).
 
 #include "editor/BrasswickZRXAudioProcessorEditor.h"
 
@@ -48,12 +49,13 @@ void EditorFullPaint (benchmark::State& state)
 void meterTickPaint (benchmark::State& state, bool ledsLit)
 {
     OpenEditor open (ledsLit);
-    const auto meterArea = open.editor.levelMeter.getBounds();
+    auto& meter = open.editor.levelMeter;
+    const auto tickArea = meter.getColumnBounds (0).getUnion (meter.getColumnBounds (1)) + meter.getPosition();
 
     for (auto _ : state)
     {
-        paintArea (open, meterArea);
-        benchmark::DoNotOptimize (open.canvas.getPixelAt (meterArea.getX(), meterArea.getY()));
+        paintArea (open, tickArea);
+        benchmark::DoNotOptimize (open.canvas.getPixelAt (tickArea.getX(), tickArea.getY()));
     }
 }
 

@@ -83,6 +83,9 @@ void LEDBar::layoutCells()
 
 void LEDBar::timerCallback()
 {
+    if (! layoutValid)
+        layoutCells();
+
     auto left = processor.getOutputLevelDb (0);
     auto right = processor.getTotalNumOutputChannels() > 1 ? processor.getOutputLevelDb (1) : left;
     const auto count = processor.getMeterUpdateCount();
@@ -107,8 +110,19 @@ void LEDBar::timerCallback()
     const auto leftChanged = updateSegmentBrightness (leftLevelDb, leftBrightness);
     const auto rightChanged = updateSegmentBrightness (rightLevelDb, rightBrightness);
 
-    if (leftChanged || rightChanged)
-        repaint();
+    // Only the LEDs of a column that moved are drawn again, not the meter's
+    // whole background.
+    if (leftChanged)
+        repaint (getColumnBounds (0));
+
+    if (rightChanged)
+        repaint (getColumnBounds (1));
+}
+
+juce::Rectangle<int> LEDBar::getColumnBounds (int column) const
+{
+    const auto& cells = column == 0 ? leftCells : rightCells;
+    return cells.front().getUnion (cells.back()).getSmallestIntegerContainer();
 }
 
 float LEDBar::targetBrightness (int index, float levelDb) const

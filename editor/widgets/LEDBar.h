@@ -30,11 +30,14 @@ public:
     void resized() override;
 
     // One poll of the readings: ballistics, brightness smoothing, and a repaint of
-    // the meter when an LED moved visibly.
+    // each column whose LEDs moved visibly.
     void timerCallback() override;
 
     void resetMeter();
     void layoutCells();
+
+    // The area a tick repaints for one column of LEDs (0 left, 1 right).
+    juce::Rectangle<int> getColumnBounds (int column) const;
 
     // Moves one column's brightnesses one tick toward the targets for the level;
     // true when an LED changed visibly.

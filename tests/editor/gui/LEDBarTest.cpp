@@ -247,8 +247,22 @@ TEST (MeterInEditor, ATickRepaintsTheMeterAloneAndAQuietTickNothing)
     feed (fixture.processor, -6.0f, -6.0f);
     meter.timerCallback();
 
-    EXPECT_EQ (window.repainted.getBounds(), juce::Rectangle<int> (648, 72, 48, 272));
-    EXPECT_EQ (window.repainted.getNumRectangles(), 1);
+    // The meter sits at (648, 72, 48, 272): its 17-pixel cells with 1.5-pixel gaps
+    // span x 6.25 to 41.75 and y 53.5 to 218.5 inside it.
+    EXPECT_EQ (window.repainted.getBounds(), juce::Rectangle<int> (648 + 6, 72 + 53, 36, 166));
+
+    // One column alone repaints only itself.
+    for (int tick = 0; tick < 60; ++tick)
+    {
+        feed (fixture.processor, -6.0f, -6.0f);
+        meter.timerCallback();
+    }
+
+    window.clear();
+    feed (fixture.processor, -6.0f, -30.0f);
+    meter.timerCallback();
+    meter.timerCallback();
+    EXPECT_EQ (window.repainted.getBounds(), juce::Rectangle<int> (648 + 24, 72 + 53, 18, 166));
 
     // Once the LEDs have settled, a tick moves nothing and repaints nothing.
     for (int tick = 0; tick < 60; ++tick)
