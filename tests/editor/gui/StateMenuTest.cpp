@@ -508,3 +508,67 @@ TEST (StateMenu, ADismissFromAnotherThreadClosesTheMenuOnTheMessageThread)
                                       1000));
     EXPECT_EQ (editor.stateMenuCallout, nullptr);
 }
+
+TEST (StateMenuRender, OpenMenuShowsFourRowsUnderItsButton)
+{
+    setClipboard ({});
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    HostWindow window (editor);
+
+    auto* menu = rightClickSlot (editor, 1);
+    ASSERT_NE (menu, nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> callout (editor.stateMenuCallout);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return callout->getAlpha() >= 1.0f; },
+                                      1000));
+
+    const auto image = renderComponent (editor);
+    writeRender (image, "state_menu_open");
+
+    // The callout draws nothing of its own: the 160 x 128 menu hangs centred under
+    // the B button.
+    const auto menuArea = editor.getLocalArea (menu, menu->getLocalBounds());
+    const auto button = editor.slotBButton.getBounds();
+    EXPECT_EQ (menuArea.getWidth(), 160);
+    EXPECT_EQ (menuArea.getHeight(), 128);
+    EXPECT_EQ (menuArea.getCentreX(), button.getCentreX());
+    EXPECT_GE (menuArea.getY(), button.getBottom());
+    EXPECT_FALSE (coloursNear (juce::Colour (pixelAt (image, menuArea.getX() - 4, menuArea.getY() + 64)), juce::Colour (BarButton::menuItemFill)))
+        << "no callout background beside the menu";
+
+    const auto at = [&] (int x, int y)
+    { return juce::Colour (pixelAt (image, menuArea.getX() + x, menuArea.getY() + y)); };
+    const juce::Colour fill (BarButton::menuItemFill), light (BarButton::lightText), dark (BarButton::darkText);
+
+    // Four rows of the menu-item fill, the outer corners rounded by 12 and the
+    // inner ones square.
+    for (int y = 12; y < 116; ++y)
+    {
+        EXPECT_TRUE (coloursNear (at (0, y), fill)) << "left edge at " << y;
+        EXPECT_TRUE (coloursNear (at (159, y), fill)) << "right edge at " << y;
+    }
+
+    for (auto [x, y] : { std::pair { 0, 0 }, { 159, 0 }, { 0, 127 }, { 159, 127 } })
+        EXPECT_FALSE (coloursNear (at (x, y), fill)) << "rounded corner at " << x << ", " << y;
+
+    // Text starts 16 pixels in, light on the three live rows and dark on the
+    // disabled "Paste state".
+    const auto countText = [&] (int row, juce::Colour colour, int fromX, int toX)
+    {
+        int count = 0;
+        for (int y = row * 32; y < row * 32 + 32; ++y)
+            for (int x = fromX; x < toX; ++x)
+                count += coloursNear (at (x, y), colour, 24) ? 1 : 0;
+        return count;
+    };
+
+    for (int row = 0; row < 4; ++row)
+    {
+        SCOPED_TRACE ("row " + juce::String (row + 1));
+        const auto textColour = row == 2 ? dark : light;
+        EXPECT_GT (countText (row, textColour, 16, 160), 40);
+        EXPECT_EQ (countText (row, textColour, 0, 16), 0) << "left inset";
+        EXPECT_EQ (countText (row, row == 2 ? light : dark, 12, 148), 0) << "one text colour inside the rounded corners";
+    }
+}
