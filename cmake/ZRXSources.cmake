@@ -27,6 +27,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/editor/dialogs/DialogParts.cpp
     ${ZRX_SOURCE_DIR}/editor/dialogs/EmbeddedDialogHost.cpp
     ${ZRX_SOURCE_DIR}/editor/dialogs/HoverListBox.cpp
+    ${ZRX_SOURCE_DIR}/editor/dialogs/KyvStateMenu.cpp
     ${ZRX_SOURCE_DIR}/editor/dialogs/KyvModalContent.cpp
     ${ZRX_SOURCE_DIR}/editor/dialogs/PresetCalloutContent.cpp
     ${ZRX_SOURCE_DIR}/editor/dialogs/TextInputContent.cpp
@@ -38,6 +39,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/editor/EditorPresetMenu.cpp
     ${ZRX_SOURCE_DIR}/editor/EditorPresetSave.cpp
     ${ZRX_SOURCE_DIR}/editor/EditorStateMenu.cpp
+    ${ZRX_SOURCE_DIR}/editor/StateClipboard.cpp
     ${ZRX_SOURCE_DIR}/editor/EditorInfoPanel.cpp
     ${ZRX_SOURCE_DIR}/editor/ChoiceParameters.cpp
     ${ZRX_SOURCE_DIR}/editor/PresetListFunctions.cpp
