@@ -115,9 +115,10 @@ void BrasswickZRXAudioProcessorEditor::initialiseSlotMirror (int slot)
 
 juce::File BrasswickZRXAudioProcessorEditor::presetFileForId (const juce::String& id) const
 {
-    // A listed id is the file it was listed from: a bare "Foo" at the top of the
-    // presets folder is not "User/Foo", which the store would find first.
-    if (const auto listed = presetListFiles.find (id); listed != presetListFiles.end() && listed->second.existsAsFile())
+    // A listed id is the file it was listed from, even once that file has gone: a
+    // bare "Foo" at the top of the presets folder is never "User/Foo", which the
+    // store would find first.
+    if (const auto listed = presetListFiles.find (id); listed != presetListFiles.end())
         return listed->second;
 
     return presetManager != nullptr ? presetManager->resolvePresetFile (id) : juce::File();

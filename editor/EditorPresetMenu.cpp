@@ -58,7 +58,8 @@ std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::buildPre
 
     sortCategoryNames (categories.begin(), categories.end());
 
-    const auto factory = std::find_if (categories.begin(), categories.end(), [] (const juce::String& c) { return c.equalsIgnoreCase ("Factory"); });
+    const auto factory = std::find_if (categories.begin(), categories.end(), [] (const juce::String& c)
+                                       { return c.equalsIgnoreCase ("Factory"); });
     std::rotate (categories.begin(), factory, factory == categories.end() ? factory : std::next (factory));
 
     sortUncategorisedEntries (groups.uncategorised.begin(), groups.uncategorised.end());
@@ -182,8 +183,7 @@ void BrasswickZRXAudioProcessorEditor::closePresetMenu()
             juce::MessageManager::callAsync ([safeThis = SafeEditor (this)]
                                              {
                                                  if (safeThis != nullptr)
-                                                     safeThis->closePresetMenu();
-                                             });
+                                                     safeThis->closePresetMenu(); });
         return;
     }
 

@@ -188,9 +188,9 @@ void BrasswickZRXAudioProcessorEditor::onDeletePresetConfirmed (SafeEditor edito
     if (! deleted)
     {
         // Nothing was deleted, so the current sound stays.
-        const auto reason = ! exists     ? "The preset file no longer exists."
-                            : ! mayDelete ? "Only user presets in the preset folder can be deleted."
-                                          : "The preset file could not be deleted.";
+        const auto reason = ! exists ? "The preset file no longer exists."
+            : ! mayDelete            ? "Only user presets in the preset folder can be deleted."
+                                     : "The preset file could not be deleted.";
         showMessage (editor, deleteTitle, juce::String (reason) + " Nothing was deleted.");
         editor->repaint();
         return;
