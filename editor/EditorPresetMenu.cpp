@@ -12,6 +12,21 @@ constexpr int menuInsets = 8;
 constexpr int menuGapBelowBar = 6;
 constexpr int menuFadeInMs = 150;
 constexpr juce::uint32 reopenBlockMs = 220;
+
+// A menu action: the menu closes first, so the action's dialog opens over the editor.
+std::function<void()> closeMenuThen (BrasswickZRXAudioProcessorEditor::SafeEditor safeThis, void (BrasswickZRXAudioProcessorEditor::*action)())
+{
+    return [safeThis, action]
+    {
+        if (safeThis == nullptr || safeThis->isClosing)
+            return;
+
+        if (safeThis->presetMenuCallout != nullptr)
+            safeThis->closePresetMenu();
+
+        (safeThis.getComponent()->*action)();
+    };
+}
 } // namespace
 
 void BrasswickZRXAudioProcessorEditor::togglePresetMenu()
@@ -108,26 +123,8 @@ void BrasswickZRXAudioProcessorEditor::showPresetMenu()
             if (safeThis != nullptr && ! safeThis->isClosing)
                 safeThis->loadPresetByName (id);
         },
-        [safeThis]
-        {
-            if (safeThis == nullptr || safeThis->isClosing)
-                return;
-
-            if (safeThis->presetMenuCallout != nullptr)
-                safeThis->closePresetMenu();
-
-            safeThis->savePresetAsAction();
-        },
-        [safeThis]
-        {
-            if (safeThis == nullptr || safeThis->isClosing)
-                return;
-
-            if (safeThis->presetMenuCallout != nullptr)
-                safeThis->closePresetMenu();
-
-            safeThis->deletePresetAction();
-        },
+        closeMenuThen (safeThis, &BrasswickZRXAudioProcessorEditor::savePresetAsAction),
+        closeMenuThen (safeThis, &BrasswickZRXAudioProcessorEditor::deletePresetAction),
         canDeleteCurrent,
         &expandedCategories,
         [safeThis]
