@@ -129,12 +129,14 @@ public:
     void updatePresetDisplay();
     void initialiseSlotMirror (int slot);
     void loadPresetByName (const juce::String& name);
+    juce::File presetFileForId (const juce::String& id) const;
 
     // Preset menu.
     void togglePresetMenu();
     bool isPresetMenuReopenBlocked() const;
     void blockPresetMenuReopen();
     void showPresetMenu();
+    std::vector<KyvDialog::PresetMenuRow> buildPresetMenuRows();
     void closePresetMenu();
     void releasePresetNavHoverLock();
     void updatePresetNavHover();
@@ -193,6 +195,7 @@ public:
     juce::Image backgroundImage;
     PresetManager* presetManager = nullptr;
     std::vector<PresetEntry> presetList;
+    std::map<juce::String, juce::File> presetListFiles; // each listed id's file, as scanned
     bool presetListLoaded = false;
     std::map<juce::String, bool> expandedCategories;
 

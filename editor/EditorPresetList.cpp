@@ -1,6 +1,7 @@
 #include "BrasswickZRXAudioProcessorEditor.h"
 
-#include <unordered_set>
+#include "engine/ParameterLayout.h"
+#include "presets/PresetManager.h"
 
 void BrasswickZRXAudioProcessorEditor::refreshPresetList()
 {
@@ -8,19 +9,20 @@ void BrasswickZRXAudioProcessorEditor::refreshPresetList()
         return;
 
     presetList.clear();
+    presetListFiles.clear();
 
     std::vector<juce::String> ids;
+    std::vector<juce::File> files;
     const auto root = getPresetRootFolder (presetManager);
-    scanPresetFolder (root, root, ids);
+    scanPresetFolder (root, root, ids, files);
 
     for (const auto& legacyFolder : presetManager->findLegacyPresetFolders())
-        scanPresetFolder (legacyFolder, legacyFolder, ids);
+        scanPresetFolder (legacyFolder, legacyFolder, ids, files);
 
-    std::unordered_set<juce::String> seen;
-
-    for (const auto& id : ids)
-        if (seen.insert (id).second)
-            presetList.push_back ({ id, id, isFactoryPresetName (id) });
+    // The first folder that holds an id is the one it loads and deletes from.
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (presetListFiles.emplace (ids[i], files[i]).second)
+            presetList.push_back ({ ids[i], ids[i], isFactoryPresetName (ids[i]) });
 
     sortPresetEntriesById (presetList.begin(), presetList.end());
     presetListLoaded = true;
@@ -28,8 +30,27 @@ void BrasswickZRXAudioProcessorEditor::refreshPresetList()
 
 PresetGroups BrasswickZRXAudioProcessorEditor::groupPresetList() const
 {
-    // Not built yet: the menu's categories.
-    return {};
+    PresetGroups groups;
+
+    for (const auto& entry : presetList)
+    {
+        juce::String category, name;
+
+        if (splitPresetName (entry.id, category, name))
+            groups.categories[category].push_back ({ entry.id, name, entry.isFactory });
+        else
+            groups.uncategorised.push_back (entry);
+    }
+
+    for (auto& [category, entries] : groups.categories)
+        sortCategoryEntries (entries.begin(), entries.end(), category.equalsIgnoreCase ("Factory"));
+
+    sortPresetEntriesById (groups.uncategorised.begin(), groups.uncategorised.end());
+
+    if (groups.categories.empty() && groups.uncategorised.empty())
+        groups.uncategorised.push_back ({ "Default", "Default", true });
+
+    return groups;
 }
 
 void BrasswickZRXAudioProcessorEditor::updatePresetDisplay()
@@ -92,7 +113,77 @@ void BrasswickZRXAudioProcessorEditor::initialiseSlotMirror (int slot)
     updatePresetDisplay();
 }
 
-void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String&)
+juce::File BrasswickZRXAudioProcessorEditor::presetFileForId (const juce::String& id) const
 {
-    // Not built yet: every preset choice loads through here.
+    // A listed id is the file it was listed from, even once that file has gone: a
+    // bare "Foo" at the top of the presets folder is never "User/Foo", which the
+    // store would find first.
+    if (const auto listed = presetListFiles.find (id); listed != presetListFiles.end())
+        return listed->second;
+
+    return presetManager != nullptr ? presetManager->resolvePresetFile (id) : juce::File();
+}
+
+void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& name)
+{
+    if (presetManager == nullptr)
+        return;
+
+    auto id = name.trim();
+
+    if (id.isEmpty())
+    {
+        if (! presetListLoaded)
+            refreshPresetList();
+
+        id = findDefaultPresetId (presetList);
+    }
+
+    auto file = presetFileForId (id);
+
+    for (const juce::String fallback : { "Factory/Default", "Default" })
+    {
+        if (file.existsAsFile() || id.equalsIgnoreCase (fallback))
+            continue;
+
+        if (const auto fallbackFile = presetManager->resolvePresetFile (fallback); fallbackFile.existsAsFile())
+        {
+            id = fallback;
+            file = fallbackFile;
+        }
+    }
+
+    const auto active = audioProcessor.isStateA.load() ? 0 : 1;
+
+    if (! file.existsAsFile())
+    {
+        slotPresetNames[active] = findDefaultPresetId (presetList);
+        audioProcessor.setSlotPresetName (active, slotPresetNames[active]);
+        updatePresetDisplay();
+        updateClipModeButton();
+        updateStateButtonTexts();
+        repaint();
+        return;
+    }
+
+    if (presetMenuCallout != nullptr)
+        closePresetMenu();
+
+    auto* bypass = audioProcessor.parameters.getParameter (ParameterIds::bypassOn);
+    const auto wasBypassed = bypass != nullptr && bypass->getValue() > 0.5f;
+
+    slotPresetNames[active] = id;
+    audioProcessor.setSlotPresetName (active, id);
+    suppressParameterTracking (80);
+    presetManager->loadPresetFile (file);
+
+    // A preset never changes the bypass.
+    if (bypass != nullptr && (bypass->getValue() > 0.5f) != wasBypassed)
+        bypass->setValueNotifyingHost (wasBypassed ? 1.0f : 0.0f);
+
+    flashPresetDisplay();
+    recaptureSlotBaseline (active);
+    updateClipModeButton();
+    updateStateButtonTexts();
+    updatePresetDisplay();
 }

@@ -1,23 +1,201 @@
 #include "BrasswickZRXAudioProcessorEditor.h"
 
-// Saving, overwriting and deleting user presets. Not built yet.
+#include "editor/dialogs/DialogLaunchers.h"
+#include "presets/PresetManager.h"
+
+// Saving, overwriting and deleting user presets from the preset menu.
+
+namespace
+{
+const juce::String deleteTitle ("Delete Preset");
+const juce::String invalidNameTitle ("Invalid Name");
+const juce::String invalidNameMessage ("That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces.");
+
+// A message with a single "OK"; its answer needs no handling.
+void showMessage (juce::Component* parent, const juce::String& title, const juce::String& message)
+{
+    KyvDialog::showConfirmDialog (parent, title, message, "OK", {}, [] (int) {});
+}
+
+struct SaveFailureText
+{
+    juce::String title, message;
+};
+
+SaveFailureText describeSaveFailure (int code)
+{
+    switch (code)
+    {
+        case PresetSaveStatus::invalidName:
+            return { invalidNameTitle, invalidNameMessage };
+        case PresetSaveStatus::folderError:
+            return { "Preset Folder Error", "The preset folder could not be created." };
+        case PresetSaveStatus::noWriteAccess:
+            return { "No Write Access", "This preset location is not writable. Check folder permissions." };
+        case PresetSaveStatus::temporaryFileError:
+            return { "Temporary File Error", "A temporary preset file could not be created." };
+        case PresetSaveStatus::writeError:
+            return { "Write Error", "The preset data could not be written to disk." };
+        case PresetSaveStatus::commitError:
+            return { "Commit Error", "The preset file could not replace the target file." };
+        case PresetSaveStatus::serialiseError:
+            return { "Save Failed", "The preset could not be saved." };
+        default:
+            return { "Save Failed", {} };
+    }
+}
+} // namespace
 
 void BrasswickZRXAudioProcessorEditor::savePresetAsAction()
 {
+    dismissStateMenu();
+
+    if (! presetListLoaded)
+        refreshPresetList();
+
+    juce::String initialText ("My Preset");
+    const auto current = slotPresetNames[audioProcessor.isStateA.load() ? 0 : 1].trim();
+
+    if (current.isNotEmpty() && ! isFactoryPresetName (current))
+    {
+        juce::String category, name;
+        initialText = splitPresetName (current, category, name) ? name : current;
+    }
+
+    KyvDialog::showPresetNameDialog (this,
+                                     "Save Preset",
+                                     "Enter a name for the new preset",
+                                     initialText,
+                                     [safeThis = SafeEditor (this)] (int result, const juce::String& typedName)
+                                     { overwritePresetAction (safeThis, result, typedName); });
 }
 
-void BrasswickZRXAudioProcessorEditor::overwritePresetAction (SafeEditor, int, const juce::String&)
+void BrasswickZRXAudioProcessorEditor::overwritePresetAction (SafeEditor editor, int result, const juce::String& typedName)
 {
+    if (editor == nullptr)
+        return;
+
+    if (result != 1 || editor->presetManager == nullptr)
+    {
+        editor->repaint();
+        return;
+    }
+
+    const auto cleanName = PresetManager::sanitisePresetName (typedName);
+
+    if (cleanName.isEmpty())
+    {
+        showMessage (editor, invalidNameTitle, invalidNameMessage);
+        editor->repaint();
+        return;
+    }
+
+    if (editor->presetManager->getUserPresetFile (cleanName).existsAsFile())
+    {
+        KyvDialog::showConfirmDialog (editor,
+                                      "Overwrite Preset",
+                                      cleanName.quoted() + " already exists. Overwrite it?",
+                                      "Overwrite",
+                                      "Cancel",
+                                      [editor, cleanName] (int answer)
+                                      {
+                                          if (editor == nullptr)
+                                              return;
+
+                                          if (answer == 1)
+                                              editor->savePresetAction (cleanName);
+
+                                          editor->repaint();
+                                      });
+        return;
+    }
+
+    editor->savePresetAction (cleanName);
+    editor->repaint();
 }
 
-void BrasswickZRXAudioProcessorEditor::savePresetAction (const juce::String&)
+void BrasswickZRXAudioProcessorEditor::savePresetAction (const juce::String& cleanName)
 {
+    if (presetManager == nullptr)
+        return;
+
+    juce::String savedId;
+    juce::File savedFile;
+    const auto result = presetManager->saveUserPreset (cleanName, savedId, savedFile);
+
+    if (result.wasOk())
+    {
+        refreshPresetList();
+        loadPresetByName (savedId);
+        return;
+    }
+
+    // The store's own diagnostic is for the log, not for the user.
+    const auto failure = describeSaveFailure (result.code);
+    showMessage (this, failure.title, failure.message);
 }
 
 void BrasswickZRXAudioProcessorEditor::deletePresetAction()
 {
+    dismissStateMenu();
+
+    if (! presetListLoaded)
+        refreshPresetList();
+
+    const auto current = slotPresetNames[audioProcessor.isStateA.load() ? 0 : 1];
+
+    if (current.isEmpty())
+    {
+        showMessage (this, deleteTitle, "No preset selected. Select a preset to delete.");
+        return;
+    }
+
+    if (isFactoryPresetName (current))
+    {
+        showMessage (this, deleteTitle, "Factory presets cannot be deleted.");
+        return;
+    }
+
+    KyvDialog::showConfirmDialog (this,
+                                  deleteTitle,
+                                  "Are you sure you want to permanently delete\n" + current.quoted() + "?",
+                                  "Delete",
+                                  "Cancel",
+                                  [safeThis = SafeEditor (this), current] (int result)
+                                  { onDeletePresetConfirmed (safeThis, current, result); });
 }
 
-void BrasswickZRXAudioProcessorEditor::onDeletePresetConfirmed (SafeEditor, const juce::String&, int)
+void BrasswickZRXAudioProcessorEditor::onDeletePresetConfirmed (SafeEditor editor, const juce::String& presetId, int result)
 {
+    if (editor == nullptr)
+        return;
+
+    if (result != 1 || editor->presetManager == nullptr)
+    {
+        editor->repaint();
+        return;
+    }
+
+    // The file the question named, as the list found it; only user presets in the
+    // presets folder itself may go, never factory presets or an earlier folder's.
+    const auto file = editor->presetFileForId (presetId);
+    const auto exists = file.existsAsFile();
+    const auto mayDelete = isDeletablePresetFile (file, editor->presetManager->presetsFolder);
+    const auto deleted = mayDelete && file.deleteFile();
+
+    editor->refreshPresetList();
+
+    if (! deleted)
+    {
+        // Nothing was deleted, so the current sound stays.
+        const auto reason = ! exists ? "The preset file no longer exists."
+            : ! mayDelete            ? "Only user presets in the preset folder can be deleted."
+                                     : "The preset file could not be deleted.";
+        showMessage (editor, deleteTitle, juce::String (reason) + " Nothing was deleted.");
+        editor->repaint();
+        return;
+    }
+
+    editor->loadPresetByName ("Factory/Default");
+    editor->repaint();
 }

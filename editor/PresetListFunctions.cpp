@@ -7,21 +7,24 @@ namespace
 const juce::String defaultPresetId ("Factory/Default");
 const juce::String plainDefaultPresetId ("Default");
 const juce::String presetExtension (".kyv");
+const juce::String factoryFolderName ("Factory");
 } // namespace
 
-void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids)
+void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids, std::vector<juce::File>& files)
 {
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return;
 
-    const auto files = folder.findChildFiles (juce::File::findFiles, true, "*" + presetExtension);
-    ids.reserve (ids.size() + (size_t) files.size());
+    const auto found = folder.findChildFiles (juce::File::findFiles, true, "*" + presetExtension);
+    ids.reserve (ids.size() + (size_t) found.size());
+    files.reserve (files.size() + (size_t) found.size());
 
-    for (const auto& file : files)
+    for (const auto& file : found)
     {
         const auto relative = file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
         const auto extensionAt = relative.lastIndexOf (presetExtension);
         ids.push_back (extensionAt >= 0 ? relative.substring (0, extensionAt) : relative);
+        files.push_back (file);
     }
 }
 
@@ -68,4 +71,46 @@ juce::String findDefaultPresetId (const std::vector<PresetEntry>& list)
         return list.front().id;
 
     return plainDefaultPresetId;
+}
+
+void addPresetMenuHeaderRow (std::vector<KyvDialog::PresetMenuRow>& rows, const juce::String& category)
+{
+    const auto label = category.equalsIgnoreCase ("User") ? juce::String ("User Presets") : category;
+    rows.push_back ({ KyvDialog::PresetMenuRow::header, category, label.toUpperCase(), false });
+}
+
+void addPresetMenuItemRow (std::vector<KyvDialog::PresetMenuRow>& rows, const PresetEntry& entry, const juce::String& currentId)
+{
+    rows.push_back ({ KyvDialog::PresetMenuRow::preset, entry.id, entry.name, entry.id == currentId });
+}
+
+int countVisiblePresetMenuRows (const std::vector<KyvDialog::PresetMenuRow>& rows, const KyvDialog::CategoryMap& expanded)
+{
+    int count = 0;
+    bool showsPresets = true;
+
+    for (const auto& row : rows)
+    {
+        if (row.kind == KyvDialog::PresetMenuRow::header)
+        {
+            const auto found = expanded.find (row.id);
+            showsPresets = found == expanded.end() || found->second;
+            ++count;
+        }
+        else if (row.kind != KyvDialog::PresetMenuRow::preset || showsPresets)
+        {
+            ++count;
+        }
+    }
+
+    return count;
+}
+
+bool isDeletablePresetFile (const juce::File& file, const juce::File& presetsFolder)
+{
+    if (presetsFolder == juce::File() || ! file.existsAsFile() || ! file.isAChildOf (presetsFolder))
+        return false;
+
+    const auto relative = file.getRelativePathFrom (presetsFolder).replaceCharacter ('\\', '/');
+    return ! relative.upToFirstOccurrenceOf ("/", true, false).equalsIgnoreCase (factoryFolderName + "/");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/dialogs/PresetCalloutContent.h"
 #include "presets/PresetOrdering.h"
 
 #include <juce_core/juce_core.h>
@@ -18,8 +19,9 @@ struct PresetGroups
 };
 
 // Appends the id of every ".kyv" file below folder, relative to base, with '/'
-// separators and without the extension.
-void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids);
+// separators and without the extension, and the file itself to files, so that
+// an id can be traced back to the very file it was listed from.
+void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids, std::vector<juce::File>& files);
 
 // The folder the preset ids are relative to; empty without a preset store.
 juce::File getPresetRootFolder (PresetManager* presetManager);
@@ -33,3 +35,15 @@ bool isFactoryPresetName (const juce::String& id);
 // The default preset's id as listed, else a plain "Default", else the first entry;
 // "Default" for an empty list. Never empty.
 juce::String findDefaultPresetId (const std::vector<PresetEntry>& list);
+
+// The preset menu's rows.
+void addPresetMenuHeaderRow (std::vector<KyvDialog::PresetMenuRow>& rows, const juce::String& category);
+void addPresetMenuItemRow (std::vector<KyvDialog::PresetMenuRow>& rows, const PresetEntry& entry, const juce::String& currentId);
+
+// The rows a menu shows with its categories folded as the map says (a category
+// missing from it is expanded).
+int countVisiblePresetMenuRows (const std::vector<KyvDialog::PresetMenuRow>& rows, const KyvDialog::CategoryMap& expanded);
+
+// True for a file that a user may delete: inside the presets folder but not in
+// its factory folder.
+bool isDeletablePresetFile (const juce::File& file, const juce::File& presetsFolder);

@@ -130,50 +130,13 @@ TEST (PresetStoreWithoutDataFolder, LeavesTheDiskAlone)
     EXPECT_TRUE (relativeFilesBelow (home.folder()).isEmpty());
 }
 
-// Root may write anywhere; these cases run the store as an unprivileged user, or
-// under a file-size limit, in a process of its own.
-class PresetSavingInAnotherProcess : public ::testing::Test
+class PresetSavingInAnotherProcess : public ProbeInAnotherProcess
 {
 protected:
-    void SetUp() override
+    PresetSavingInAnotherProcess()
+        : ProbeInAnotherProcess (presetProbeExecutable())
     {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "switching to another user needs root";
-
-        // The probe is copied where the other user can run it.
-        ASSERT_NE (base, juce::File());
-        ASSERT_EQ (chmod (base.getFullPathName().toRawUTF8(), 0755), 0);
-        ASSERT_TRUE (presetProbeExecutable().copyFileTo (probe));
-        ASSERT_EQ (chmod (probe.getFullPathName().toRawUTF8(), 0755), 0);
-        home.createDirectory();
     }
-
-    void TearDown() override { base.deleteRecursively(); }
-
-    void giveHomeTo (const char* user)
-    {
-        ASSERT_EQ (std::system (("chown -R " + juce::String (user) + ": " + home.getFullPathName().quoted()).toRawUTF8()), 0);
-    }
-
-    ProbeRun runAs (const juce::StringArray& prefix, const juce::StringArray& arguments)
-    {
-        auto run = runPresetProbe (probe, home, prefix, arguments);
-        EXPECT_TRUE (run.finished);
-        EXPECT_EQ (run.exitCode, 0u) << run.output;
-        return run;
-    }
-
-    static void setMode (const juce::File& file, mode_t mode)
-    {
-        ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), mode), 0);
-    }
-
-    const juce::StringArray asNobody { "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--" };
-
-    juce::File base = createUniqueTemporaryFolder ("zrx-probe");
-    juce::File probe = base.getChildFile ("zrx_preset_probe");
-    juce::File home = base.getChildFile ("home");
-    juce::File presets = home.getChildFile (".config/KyvDSP/ZRX/Presets");
 };
 
 TEST_F (PresetSavingInAnotherProcess, ReportsMissingWriteAccess)

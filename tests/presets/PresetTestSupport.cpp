@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TemporaryHome::TemporaryHome()
@@ -82,4 +83,45 @@ ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const 
 juce::File presetProbeExecutable()
 {
     return juce::File (ZRX_PRESET_PROBE);
+}
+
+ProbeInAnotherProcess::ProbeInAnotherProcess (const juce::File& probeExecutable)
+    : source (probeExecutable)
+{
+}
+
+void ProbeInAnotherProcess::SetUp()
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "switching to another user needs root";
+
+    // The probe is copied where the other user can run it.
+    ASSERT_NE (base, juce::File());
+    ASSERT_EQ (chmod (base.getFullPathName().toRawUTF8(), 0755), 0);
+    ASSERT_TRUE (source.copyFileTo (probe));
+    ASSERT_EQ (chmod (probe.getFullPathName().toRawUTF8(), 0755), 0);
+    home.createDirectory();
+}
+
+void ProbeInAnotherProcess::TearDown()
+{
+    base.deleteRecursively();
+}
+
+void ProbeInAnotherProcess::giveHomeTo (const char* user)
+{
+    ASSERT_EQ (std::system (("chown -R " + juce::String (user) + ": " + home.getFullPathName().quoted()).toRawUTF8()), 0);
+}
+
+ProbeRun ProbeInAnotherProcess::runAs (const juce::StringArray& prefix, const juce::StringArray& arguments)
+{
+    auto run = runPresetProbe (probe, home, prefix, arguments);
+    EXPECT_TRUE (run.finished);
+    EXPECT_EQ (run.exitCode, 0u) << run.output;
+    return run;
+}
+
+void ProbeInAnotherProcess::setMode (const juce::File& file, mode_t mode)
+{
+    ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), mode), 0);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+
+#include <sys/types.h>
 
 // Points HOME at a fresh folder for the life of the object, so that the preset
 // store (which takes its folders from HOME) never touches the real one.
@@ -44,3 +47,26 @@ struct ProbeRun
 
 ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments);
 juce::File presetProbeExecutable();
+
+// Root may write anywhere: these tests run a probe as an unprivileged user, or
+// under a file-size limit, in a process of its own with a home of its own.
+class ProbeInAnotherProcess : public ::testing::Test
+{
+protected:
+    explicit ProbeInAnotherProcess (const juce::File& probeExecutable);
+
+    void SetUp() override;
+    void TearDown() override;
+
+    void giveHomeTo (const char* user);
+    ProbeRun runAs (const juce::StringArray& prefix, const juce::StringArray& arguments);
+    static void setMode (const juce::File& file, mode_t mode);
+
+    const juce::StringArray asNobody { "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--" };
+
+    const juce::File source;
+    juce::File base = createUniqueTemporaryFolder ("zrx-probe");
+    juce::File probe = base.getChildFile (source.getFileName());
+    juce::File home = base.getChildFile ("home");
+    juce::File presets = home.getChildFile (".config/KyvDSP/ZRX/Presets");
+};

@@ -1,0 +1,89 @@
+#include "presets/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// What the editor's probe printed: the dialog's title and message, and the name
+// of the active slot after the save.
+struct EditorSave
+{
+    juce::String title, message, slotName;
+};
+
+EditorSave parseEditorSave (const ProbeRun& run)
+{
+    auto lines = juce::StringArray::fromLines (run.output);
+    lines.removeEmptyStrings (false);
+    EditorSave save;
+
+    if (lines.size() >= 3)
+        save = { lines[lines.size() - 3], lines[lines.size() - 2], lines[lines.size() - 1] };
+
+    return save;
+}
+
+// The editor saves in a process of its own, without a display.
+class EditorSavingInAnotherProcess : public ProbeInAnotherProcess
+{
+protected:
+    EditorSavingInAnotherProcess()
+        : ProbeInAnotherProcess (juce::File (ZRX_EDITOR_PRESET_PROBE))
+    {
+    }
+
+    ProbeRun runWithoutDisplay (const juce::StringArray& prefix, const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "env", "-u", "DISPLAY" };
+        command.addArray (prefix);
+        return runAs (command, arguments);
+    }
+};
+} // namespace
+
+TEST_F (EditorSavingInAnotherProcess, MissingWriteAccessIsReportedAndTheSlotKeepsItsPreset)
+{
+    giveHomeTo ("nobody");
+    runWithoutDisplay (asNobody, { "construct" });
+
+    const auto user = presets.getChildFile ("User");
+    const auto locked = user.getChildFile ("Locked.kyv");
+    writeText (locked, "locked content");
+    giveHomeTo ("nobody");
+    setMode (locked, 0444);
+
+    const auto saved = parseEditorSave (runWithoutDisplay (asNobody, { "save", "Locked" }));
+    EXPECT_EQ (saved.title, "No Write Access");
+    EXPECT_EQ (saved.message, "This preset location is not writable. Check folder permissions.");
+    EXPECT_EQ (saved.slotName, "Factory/Default");
+    EXPECT_EQ (locked.loadFileAsString(), "locked content");
+}
+
+TEST_F (EditorSavingInAnotherProcess, ATemporaryFileThatCannotBeMadeIsReported)
+{
+    giveHomeTo ("nobody");
+    runWithoutDisplay (asNobody, { "construct" });
+
+    const auto user = presets.getChildFile ("User");
+    writeText (user.getChildFile ("Open.kyv"), "writable, in a folder that is not");
+    giveHomeTo ("nobody");
+    setMode (user, 0555);
+
+    const auto saved = parseEditorSave (runWithoutDisplay (asNobody, { "save", "Open" }));
+    EXPECT_EQ (saved.title, "Temporary File Error");
+    EXPECT_EQ (saved.message, "A temporary preset file could not be created.");
+    EXPECT_EQ (saved.slotName, "Factory/Default");
+}
+
+TEST_F (EditorSavingInAnotherProcess, AShortWriteIsReported)
+{
+    runWithoutDisplay ({}, { "construct" });
+    const auto kept = presets.getChildFile ("User/Kept.kyv");
+    writeText (kept, "good content");
+
+    const auto saved = parseEditorSave (runWithoutDisplay ({ "prlimit", "--fsize=300", "--" }, { "save", "Kept" }));
+    EXPECT_EQ (saved.title, "Write Error");
+    EXPECT_EQ (saved.message, "The preset data could not be written to disk.");
+    EXPECT_EQ (saved.slotName, "Factory/Default");
+    EXPECT_EQ (kept.loadFileAsString(), "good content");
+}

@@ -1,0 +1,650 @@
+#include "editor/dialogs/ConfirmContent.h"
+#include "editor/dialogs/EmbeddedDialogHost.h"
+#include "editor/dialogs/PresetCalloutContent.h"
+#include "editor/dialogs/TextInputContent.h"
+#include "editor/support/EditorTestSupport.h"
+#include "editor/support/WidgetTestSupport.h"
+#include "engine/ParameterLayout.h"
+#include "presets/PresetManager.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using KyvDialog::PresetMenuRow;
+
+namespace
+{
+// Points HOME at a fresh folder while it lives and puts the previous one back.
+class ScopedHome
+{
+public:
+    ScopedHome()
+        : previous (std::getenv ("HOME"))
+    {
+        folder = juce::File::createTempFile ("zrx-editor-presets");
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedHome()
+    {
+        ::setenv ("HOME", previous.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    juce::File folder;
+
+private:
+    juce::String previous;
+};
+
+// A preset that sets the tube mix (0..100) to a value of its own, so a load shows
+// which file it read, and the bypass to on or off.
+void writePreset (const juce::File& file, float tubeMix, bool bypass = false)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ZRXParamsV3_RESET>\n"
+                          "  <PARAM id=\"bypassOn\" value=\"" +
+                          juce::String (bypass ? 1 : 0) + "\"/>\n  <PARAM id=\"tubeMix\" value=\"" + juce::String (tubeMix) + "\"/>\n  <PARAM id=\"tonePost\" value=\"0\"/>\n</ZRXParamsV3_RESET>\n");
+}
+
+// The factory presets by name: "Default" first, then the others in natural order.
+const juce::StringArray factoryNames { "Default",
+                                       "Bass Huge Low End",
+                                       "Bass Mr Crunchy",
+                                       "Bass Presence",
+                                       "Drums Big Rooms",
+                                       "Drums Bigger Kick",
+                                       "Drums Crunchy Rooms",
+                                       "Drums Rounder Snare",
+                                       "Drums Silky Overheads",
+                                       "FX Old Radio",
+                                       "Guitars Bright Push",
+                                       "Guitars Warm Tone",
+                                       "Loops Bigger Tone",
+                                       "Loops Crunchy Presence",
+                                       "Loops Warm It Up",
+                                       "My Preset",
+                                       "Vox Analog Crunch",
+                                       "Vox Presence",
+                                       "Vox Tube Saturation" };
+
+constexpr float defaultTubeMix = 0.0f; // what the factory "Default" sets
+
+// A temporary home holding factory presets (installed by the store), user presets
+// with a sub-folder, two numbered categories, a top-level preset named like a
+// user preset, and an earlier preset folder with a category of its own, a
+// top-level preset and a user preset (the last two imported by the store).
+class EditorPresets : public ::testing::Test
+{
+protected:
+    EditorPresets()
+    {
+        // The store installs the factory presets only once in a process.
+        for (const auto& name : factoryNames)
+        {
+            const auto target = presets.getChildFile ("Factory/" + name + ".kyv");
+            target.getParentDirectory().createDirectory();
+
+            if (! PresetManager::installFactoryPresetFile ("Factory/" + name + ".kyv", target, true))
+                PresetManager::installFactoryPresetFile (name + ".kyv", target, true);
+        }
+
+        writePreset (presets.getChildFile ("User/Mine.kyv"), 11.0f);
+        writePreset (presets.getChildFile ("Foo.kyv"), 22.0f);
+        writePreset (presets.getChildFile ("User/Foo.kyv"), 33.0f);
+        writePreset (presets.getChildFile ("User/Live/Stage.kyv"), 44.0f, true);
+        writePreset (presets.getChildFile ("Drums 2/Kick.kyv"), 12.0f);
+        writePreset (presets.getChildFile ("Drums 10/Snare.kyv"), 13.0f);
+        writePreset (legacy.getChildFile ("Legacy/Old.kyv"), 55.0f);
+        writePreset (legacy.getChildFile ("Imported.kyv"), 66.0f);
+        writePreset (legacy.getChildFile ("User/Older.kyv"), 77.0f);
+        fixture = std::make_unique<EditorFixture>();
+    }
+
+    ~EditorPresets() override
+    {
+        fixture.reset();
+        runMessageLoopFor (5);
+    }
+
+    BrasswickZRXAudioProcessorEditor& editor() { return *fixture->editor; }
+    BrasswickZRXAudioProcessor& processor() { return fixture->processor; }
+    float tubeMix() { return plainValue (processor(), ParameterIds::tubeMix); }
+    int active() { return processor().isStateA.load() ? 0 : 1; }
+    juce::String displayText() { return editor().presetDisplayButton.getButtonText(); }
+
+    void setParameter (const char* id, float normalised)
+    {
+        processor().parameters.getParameter (id)->setValueNotifyingHost (normalised);
+    }
+
+    juce::String processorSlotName (int slot)
+    {
+        const juce::ScopedLock lock (processor().presetNameLock);
+        return processor().slotPresetName[(size_t) slot];
+    }
+
+    // The dialog on top of the editor, or null.
+    template <typename Content>
+    Content* dialog()
+    {
+        auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (editor().activeDialogHost.getComponent());
+        return host != nullptr ? dynamic_cast<Content*> (host->getContent()) : nullptr;
+    }
+
+    // Answers the open question or message with its OK (true) or cancel button.
+    void answer (bool ok)
+    {
+        auto* content = dialog<KyvDialog::ConfirmContent>();
+        ASSERT_NE (content, nullptr);
+        auto& button = ok ? content->okButton : content->cancelButton;
+        ASSERT_TRUE (button.onClick != nullptr);
+        button.onClick();
+        runMessageLoopFor (20);
+    }
+
+    void expectMessage (const juce::String& title, const juce::String& message)
+    {
+        auto* content = dialog<KyvDialog::ConfirmContent>();
+        ASSERT_NE (content, nullptr) << "no dialog for " << title;
+        EXPECT_EQ (content->titleLabel.getText(), title);
+        EXPECT_EQ (content->messageLabel.getText(), message);
+    }
+
+    KyvDialog::PresetCalloutContent* openMenuContent()
+    {
+        auto* callout = editor().presetMenuCallout.getComponent();
+        return callout != nullptr ? dynamic_cast<KyvDialog::PresetCalloutContent*> (callout->getChildComponent (0)) : nullptr;
+    }
+
+    ScopedHome home;
+    juce::File presets = home.folder.getChildFile (".config/KyvDSP/ZRX/Presets");
+    juce::File legacy = home.folder.getChildFile (".config/KyvDSP/KyvDSP ZRX/Presets");
+    std::unique_ptr<EditorFixture> fixture;
+};
+
+struct Row
+{
+    int kind;
+    juce::String id, label;
+    bool isCurrent = false;
+
+    bool operator== (const Row& other) const { return kind == other.kind && id == other.id && label == other.label && isCurrent == other.isCurrent; }
+};
+
+std::ostream& operator<< (std::ostream& out, const Row& row)
+{
+    return out << "{" << row.kind << ", " << row.id << ", " << row.label << (row.isCurrent ? ", current}" : "}");
+}
+} // namespace
+
+TEST_F (EditorPresets, ListsEachPresetOnceInIdOrderWithTheFileItCameFrom)
+{
+    juce::StringArray expected { "Drums 2/Kick", "Drums 10/Snare" };
+
+    for (auto name : juce::StringArray ("Bass Huge Low End", "Bass Mr Crunchy", "Bass Presence", "Default", "Drums Big Rooms", "Drums Bigger Kick", "Drums Crunchy Rooms", "Drums Rounder Snare", "Drums Silky Overheads", "FX Old Radio", "Guitars Bright Push", "Guitars Warm Tone", "Loops Bigger Tone", "Loops Crunchy Presence", "Loops Warm It Up", "My Preset", "Vox Analog Crunch", "Vox Presence", "Vox Tube Saturation"))
+        expected.add ("Factory/" + name);
+
+    expected.addArray ({ "Foo", "Imported", "Legacy/Old", "User/Foo", "User/Live/Stage", "User/Mine", "User/Older" });
+
+    // Previous and next walk this list, so it is the stepping order too.
+    juce::StringArray listed;
+
+    for (const auto& entry : editor().presetList)
+    {
+        listed.add (entry.id);
+        EXPECT_EQ (entry.name, entry.id);
+        EXPECT_EQ (entry.isFactory, entry.id.startsWith ("Factory/"));
+    }
+
+    EXPECT_EQ (listed, expected);
+
+    // Both folders hold "Imported" and "User/Older" (copied in by the store): the
+    // presets folder's copies are the ones listed. "Foo" is the top-level file.
+    EXPECT_EQ (editor().presetFileForId ("Imported"), presets.getChildFile ("Imported.kyv"));
+    EXPECT_EQ (editor().presetFileForId ("User/Older"), presets.getChildFile ("User/Older.kyv"));
+    EXPECT_EQ (editor().presetFileForId ("Foo"), presets.getChildFile ("Foo.kyv"));
+    EXPECT_EQ (editor().presetFileForId ("User/Foo"), presets.getChildFile ("User/Foo.kyv"));
+    EXPECT_EQ (editor().presetFileForId ("Legacy/Old"), legacy.getChildFile ("Legacy/Old.kyv"));
+}
+
+TEST_F (EditorPresets, MenuRowsComeInCategoriesWithFactoryFirstAndTheCurrentPresetMarked)
+{
+    editor().loadPresetByName ("User/Live/Stage");
+
+    std::vector<Row> expected { { PresetMenuRow::header, "Factory", "FACTORY" } };
+
+    for (const auto& name : factoryNames)
+        expected.push_back ({ PresetMenuRow::preset, "Factory/" + name, name });
+
+    const std::vector<Row> rest {
+        { PresetMenuRow::header, "Drums 2", "DRUMS 2" },
+        { PresetMenuRow::preset, "Drums 2/Kick", "Kick" },
+        { PresetMenuRow::header, "Drums 10", "DRUMS 10" },
+        { PresetMenuRow::preset, "Drums 10/Snare", "Snare" },
+        { PresetMenuRow::header, "Legacy", "LEGACY" },
+        { PresetMenuRow::preset, "Legacy/Old", "Old" },
+        { PresetMenuRow::header, "User", "USER PRESETS" },
+        { PresetMenuRow::preset, "User/Foo", "Foo" },
+        { PresetMenuRow::preset, "User/Mine", "Mine" },
+        { PresetMenuRow::preset, "User/Older", "Older" },
+        { PresetMenuRow::preset, "User/Live/Stage", "Stage", true },
+        { PresetMenuRow::header, "User Presets", "USER PRESETS" },
+        { PresetMenuRow::preset, "Foo", "Foo" },
+        { PresetMenuRow::preset, "Imported", "Imported" },
+        { PresetMenuRow::separator, "", "" },
+        { PresetMenuRow::saveAction, "", "" },
+        { PresetMenuRow::deleteAction, "", "" },
+    };
+    expected.insert (expected.end(), rest.begin(), rest.end());
+
+    std::vector<Row> rows;
+
+    for (const auto& row : editor().buildPresetMenuRows())
+        rows.push_back ({ row.kind, row.id, row.label, row.isCurrent });
+
+    EXPECT_EQ (rows, expected);
+}
+
+TEST_F (EditorPresets, MenuOpensUnderTheBarSizedToItsVisibleRowsAndRemembersFolding)
+{
+    const auto x = editor().prevPresetButton.getX();
+    const auto y = editor().presetDisplayButton.getBottom() + 6;
+
+    // 37 rows: the list stops growing at ten rows, 280 pixels, plus 8.
+    editor().togglePresetMenu();
+    auto* content = openMenuContent();
+    ASSERT_NE (content, nullptr);
+    runMessageLoopFor (30);
+    EXPECT_EQ (editor().presetMenuCallout->getBounds(), juce::Rectangle<int> (x, y, 334, 288));
+    EXPECT_FALSE (content->canDeleteCurrent) << "a factory preset is current";
+
+    for (auto* button : { &editor().prevPresetButton, &editor().presetDisplayButton, &editor().nextPresetButton })
+        EXPECT_TRUE ((bool) button->getProperties()["menuHoverLock"]);
+
+    // Closing blocks a reopen for 220 ms.
+    editor().togglePresetMenu();
+    runMessageLoopFor (5);
+    EXPECT_EQ (editor().presetMenuCallout.getComponent(), nullptr);
+
+    for (auto* button : { &editor().prevPresetButton, &editor().presetDisplayButton, &editor().nextPresetButton })
+        EXPECT_FALSE ((bool) button->getProperties()["menuHoverLock"]);
+
+    editor().togglePresetMenu();
+    EXPECT_EQ (editor().presetMenuCallout.getComponent(), nullptr) << "reopened within 220 ms";
+    runMessageLoopFor (240);
+
+    // Folded: the six headers and the three action rows; an open category adds its
+    // rows up to ten in all.
+    struct Case
+    {
+        const char* open;
+        int height;
+    };
+
+    for (const auto& c : { Case { "", 9 * 28 + 8 }, Case { "Legacy", 10 * 28 + 8 }, Case { "User", 10 * 28 + 8 } })
+    {
+        SCOPED_TRACE (c.open);
+
+        for (const auto* category : { "Factory", "Drums 2", "Drums 10", "Legacy", "User", "User Presets" })
+            editor().expandedCategories[category] = juce::String (category) == c.open;
+
+        editor().togglePresetMenu();
+        ASSERT_NE (editor().presetMenuCallout.getComponent(), nullptr);
+        runMessageLoopFor (30);
+        EXPECT_EQ (editor().presetMenuCallout->getBounds(), juce::Rectangle<int> (x, y, 334, c.height));
+        editor().closePresetMenu();
+        runMessageLoopFor (5);
+    }
+
+    // Folding in the menu survives closing and reopening it.
+    editor().expandedCategories.clear();
+    editor().showPresetMenu();
+    content = openMenuContent();
+    ASSERT_NE (content, nullptr);
+    content->listBoxItemClicked (0, makeMouseEvent (*content, { 20.0f, 18.0f })); // the "FACTORY" header
+    editor().closePresetMenu();
+    runMessageLoopFor (5);
+    EXPECT_FALSE (editor().expandedCategories["Factory"]);
+    editor().showPresetMenu();
+    content = openMenuContent();
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (content->visibleRows[1].label, "DRUMS 2");
+    editor().closePresetMenu();
+}
+
+TEST_F (EditorPresets, PickingAPresetLoadsItsOwnFileClosesTheMenuAndKeepsTheBypass)
+{
+    setParameter (ParameterIds::bypassOn, 1.0f);
+    editor().showPresetMenu();
+    auto* content = openMenuContent();
+    ASSERT_NE (content, nullptr);
+
+    // As a click on the row does: the choice, then the request to close.
+    const auto chosen = content->onPresetChosen;
+    const auto dismiss = content->onDismiss;
+    chosen ("Foo");
+    dismiss();
+    runMessageLoopFor (20);
+
+    EXPECT_EQ (editor().presetMenuCallout.getComponent(), nullptr);
+    EXPECT_FLOAT_EQ (tubeMix(), 22.0f) << "the top-level Foo, not User/Foo";
+    EXPECT_EQ (editor().slotPresetNames[active()], "Foo");
+    EXPECT_EQ (processorSlotName (active()), "Foo");
+    EXPECT_EQ (displayText(), " Foo ");
+    EXPECT_TRUE (editor().isParameterOn (ParameterIds::bypassOn)) << "a preset never changes the bypass";
+
+    editor().loadPresetByName ("User/Foo");
+    EXPECT_FLOAT_EQ (tubeMix(), 33.0f);
+
+    // A preset that sets the bypass does not bypass the plug-in.
+    setParameter (ParameterIds::bypassOn, 0.0f);
+    editor().loadPresetByName ("User/Live/Stage");
+    EXPECT_FLOAT_EQ (tubeMix(), 44.0f);
+    EXPECT_FALSE (editor().isParameterOn (ParameterIds::bypassOn));
+    EXPECT_EQ (displayText(), " Stage ");
+
+    // Slot B keeps a name of its own.
+    EXPECT_EQ (editor().slotPresetNames[1 - active()], "Factory/Default");
+}
+
+TEST_F (EditorPresets, LoadingAMissingOrEmptyNameFallsBackToTheDefault)
+{
+    editor().loadPresetByName ("User/Mine");
+    ASSERT_FLOAT_EQ (tubeMix(), 11.0f);
+
+    editor().loadPresetByName ("User/Nowhere");
+    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+    EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
+
+    editor().loadPresetByName ("User/Mine");
+    editor().loadPresetByName ("   ");
+    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+    EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
+
+    // A listed file that went away falls back too, and never to a namesake elsewhere.
+    editor().loadPresetByName ("User/Mine");
+    ASSERT_TRUE (presets.getChildFile ("Foo.kyv").deleteFile());
+    editor().loadPresetByName ("Foo");
+    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+    EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
+}
+
+TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline)
+{
+    // The baseline and the dirty mirror belong to the refresh code.
+    setParameter (ParameterIds::tubeMix, 0.9f);
+    editor().recaptureSlotBaseline (active());
+
+    if (processor().slotBaseline[(size_t) active()][3].load() < 0.85f)
+        GTEST_SKIP() << "recapturing a slot's baseline is not built on this branch";
+
+    editor().loadPresetByName ("User/Mine");
+    EXPECT_FALSE (processor().slotDirty[(size_t) active()].load());
+    EXPECT_FALSE (editor().slotDirtyMirror[active()].load());
+    EXPECT_NEAR (processor().slotBaseline[(size_t) active()][3].load(), 0.11f, 1.0e-4f);
+    EXPECT_EQ (displayText(), " Mine ");
+
+    // A later change marks the display dirty.
+    setParameter (ParameterIds::tubeMix, 0.5f);
+    runMessageLoopUntil ([this]
+                         { return displayText() == " Mine * "; });
+    EXPECT_EQ (displayText(), " Mine * ");
+}
+
+TEST_F (EditorPresets, SaveAsOffersTheCurrentNameAndSavesANewPreset)
+{
+    editor().savePresetAsAction();
+    auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+    ASSERT_NE (nameDialog, nullptr);
+    EXPECT_EQ (nameDialog->titleLabel.getText(), "Save Preset");
+    EXPECT_EQ (nameDialog->promptLabel.getText(), "Enter a name for the new preset");
+    EXPECT_EQ (nameDialog->textEditor.getText(), "My Preset") << "a factory preset is current";
+
+    // Return in the field answers one message later.
+    nameDialog->textEditor.setText ("New: One", false);
+    setParameter (ParameterIds::tubeMix, 0.25f);
+    nameDialog->textEditor.onReturn();
+    runMessageLoopFor (30);
+
+    const auto saved = presets.getChildFile ("User/New One.kyv");
+    EXPECT_TRUE (saved.existsAsFile()) << "the cleaned name";
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/New One");
+    EXPECT_EQ (displayText(), " New One ");
+    EXPECT_FLOAT_EQ (tubeMix(), 25.0f);
+    EXPECT_NE (std::find_if (editor().presetList.begin(), editor().presetList.end(), [] (const PresetEntry& e)
+                             { return e.id == "User/New One"; }),
+               editor().presetList.end())
+        << "the list is rebuilt";
+
+    // With a user preset current, its short name is offered.
+    editor().loadPresetByName ("User/Live/Stage");
+    editor().savePresetAsAction();
+    nameDialog = dialog<KyvDialog::PresetNameContent>();
+    ASSERT_NE (nameDialog, nullptr);
+    EXPECT_EQ (nameDialog->textEditor.getText(), "Stage");
+}
+
+TEST_F (EditorPresets, AnInvalidNameIsRefusedWithoutTouchingAFile)
+{
+    const auto before = presets.findChildFiles (juce::File::findFiles, true).size();
+
+    for (const auto* typed : { "CON", "///", "  ..  " })
+    {
+        SCOPED_TRACE (typed);
+        BrasswickZRXAudioProcessorEditor::overwritePresetAction (&editor(), 1, typed);
+        expectMessage ("Invalid Name", "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces.");
+        EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->cancelButton.isVisible(), false);
+        answer (true);
+        EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
+    }
+
+    EXPECT_EQ (presets.findChildFiles (juce::File::findFiles, true).size(), before);
+    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+
+    // A cancelled name dialog does nothing either.
+    BrasswickZRXAudioProcessorEditor::overwritePresetAction (&editor(), 0, "Fine Name");
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
+    EXPECT_FALSE (presets.getChildFile ("User/Fine Name.kyv").exists());
+}
+
+TEST_F (EditorPresets, OverwritingAsksFirstAndCancelKeepsTheFile)
+{
+    const auto mine = presets.getChildFile ("User/Mine.kyv");
+    const auto original = mine.loadFileAsString();
+    setParameter (ParameterIds::tubeMix, 0.6f);
+
+    BrasswickZRXAudioProcessorEditor::overwritePresetAction (&editor(), 1, " Mine ");
+    expectMessage ("Overwrite Preset", "\"Mine\" already exists. Overwrite it?");
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->okButton.getButtonText(), "OVERWRITE");
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->cancelButton.getButtonText(), "CANCEL");
+    answer (false);
+    EXPECT_EQ (mine.loadFileAsString(), original);
+    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+
+    BrasswickZRXAudioProcessorEditor::overwritePresetAction (&editor(), 1, "Mine");
+    answer (true);
+    EXPECT_NE (mine.loadFileAsString(), original);
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Mine");
+    EXPECT_EQ (displayText(), " Mine ");
+
+    editor().loadPresetByName ("Factory/Default");
+    editor().loadPresetByName ("User/Mine");
+    EXPECT_FLOAT_EQ (tubeMix(), 60.0f) << "the file holds the state it was overwritten with";
+}
+
+TEST_F (EditorPresets, SaveFailureInTheFolderIsReported)
+{
+    // The user folder is replaced by a file: the store cannot make it.
+    ASSERT_TRUE (presets.getChildFile ("User").deleteRecursively());
+    writePreset (presets.getChildFile ("User"), 1.0f);
+
+    editor().savePresetAction ("Anything");
+    expectMessage ("Preset Folder Error", "The preset folder could not be created.");
+    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+}
+
+TEST_F (EditorPresets, DeleteAsksThenDeletesAndLoadsTheDefault)
+{
+    editor().loadPresetByName ("User/Mine");
+    editor().deletePresetAction();
+    expectMessage ("Delete Preset", "Are you sure you want to permanently delete\n\"User/Mine\"?");
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->okButton.getButtonText(), "DELETE");
+    answer (false);
+    EXPECT_TRUE (presets.getChildFile ("User/Mine.kyv").existsAsFile());
+    EXPECT_FLOAT_EQ (tubeMix(), 11.0f);
+
+    setParameter (ParameterIds::bypassOn, 1.0f);
+    editor().deletePresetAction();
+    answer (true);
+    EXPECT_FALSE (presets.getChildFile ("User/Mine.kyv").exists());
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr) << "a delete that worked says nothing";
+    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+    EXPECT_EQ (displayText(), " Default ");
+    EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
+    EXPECT_TRUE (editor().isParameterOn (ParameterIds::bypassOn));
+
+    for (const auto& entry : editor().presetList)
+        EXPECT_NE (entry.id, "User/Mine");
+}
+
+TEST_F (EditorPresets, FactoryPresetsAndAnEmptySelectionAreNotDeleted)
+{
+    struct Case
+    {
+        const char* current;
+        const char* message;
+    };
+
+    for (const auto& c : { Case { "Factory/Bass Presence", "Factory presets cannot be deleted." },
+                           Case { "fACTORY/Bass Presence", "Factory presets cannot be deleted." },
+                           Case { "", "No preset selected. Select a preset to delete." } })
+    {
+        SCOPED_TRACE (c.current);
+        editor().slotPresetNames[active()] = c.current;
+        editor().deletePresetAction();
+        expectMessage ("Delete Preset", c.message);
+        EXPECT_FALSE (dialog<KyvDialog::ConfirmContent>()->cancelButton.isVisible());
+        answer (true);
+    }
+
+    EXPECT_TRUE (presets.getChildFile ("Factory/Bass Presence.kyv").existsAsFile());
+}
+
+TEST_F (EditorPresets, DeletingATopLevelPresetDeletesThatFileAndNotItsUserNamesake)
+{
+    editor().loadPresetByName ("Foo");
+    ASSERT_FLOAT_EQ (tubeMix(), 22.0f);
+    editor().deletePresetAction();
+    answer (true);
+
+    EXPECT_FALSE (presets.getChildFile ("Foo.kyv").exists());
+    EXPECT_TRUE (presets.getChildFile ("User/Foo.kyv").existsAsFile());
+    editor().loadPresetByName ("User/Foo");
+    EXPECT_FLOAT_EQ (tubeMix(), 33.0f);
+
+    // And the other way round.
+    writePreset (presets.getChildFile ("Foo.kyv"), 22.0f);
+    editor().refreshPresetList();
+    editor().loadPresetByName ("User/Foo");
+    editor().deletePresetAction();
+    answer (true);
+    EXPECT_TRUE (presets.getChildFile ("Foo.kyv").existsAsFile());
+    EXPECT_FALSE (presets.getChildFile ("User/Foo.kyv").exists());
+}
+
+TEST_F (EditorPresets, ADeleteThatRemovesNothingSaysSoAndKeepsTheSound)
+{
+    struct Case
+    {
+        const char* id;
+        float tubeMix;
+        const char* message;
+        std::function<void()> before;
+    };
+
+    const Case cases[] {
+        { "Legacy/Old", 55.0f, "Only user presets in the preset folder can be deleted. Nothing was deleted.", [] {} },
+        { "User/Older", 77.0f, "The preset file no longer exists. Nothing was deleted.", [this]
+          { presets.getChildFile ("User/Older.kyv").deleteFile(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        editor().loadPresetByName (c.id);
+        ASSERT_FLOAT_EQ (tubeMix(), c.tubeMix);
+        editor().deletePresetAction();
+        c.before();
+        answer (true);
+
+        expectMessage ("Delete Preset", c.message);
+        answer (true);
+        EXPECT_FLOAT_EQ (tubeMix(), c.tubeMix);
+        EXPECT_EQ (editor().slotPresetNames[active()], c.id);
+    }
+
+    EXPECT_TRUE (legacy.getChildFile ("Legacy/Old.kyv").existsAsFile());
+}
+
+TEST_F (EditorPresets, OpenMenuRendersOverTheEditor)
+{
+    editor().loadPresetByName ("User/Mine");
+    editor().expandedCategories["Factory"] = false;
+    editor().showPresetMenu();
+    auto* callout = editor().presetMenuCallout.getComponent();
+    ASSERT_NE (callout, nullptr);
+    runMessageLoopUntil ([callout]
+                         { return callout->getAlpha() >= 1.0f; },
+                         1000);
+    ASSERT_FLOAT_EQ (callout->getAlpha(), 1.0f) << "faded in";
+
+    const auto image = renderComponent (editor());
+    writeRender (image, "editor_preset_menu_open");
+
+    // The menu at (172, bar bottom + 6), 334 wide; rows of 28 from 4 below its top.
+    const auto top = editor().presetDisplayButton.getBottom() + 6;
+    const auto left = editor().prevPresetButton.getX();
+    ASSERT_EQ (callout->getBounds(), juce::Rectangle<int> (left, top, 334, 288));
+    auto rowCentre = [top] (int row)
+    { return top + 4 + row * 28 + 14; };
+
+    // The list opens with the current preset second from the top: Foo, Mine (the
+    // current one, dark and ticked), Older, Stage, USER PRESETS, Foo, Imported, the
+    // separator, "Save Preset" and "Delete Current Preset".
+    EXPECT_EQ (pixelAt (image, left + 200, rowCentre (1)), 0xff1c1c1cu) << "the current preset";
+
+    for (int row : { 0, 2, 5, 8 })
+        EXPECT_NE (pixelAt (image, left + 200, rowCentre (row)), 0xff1c1c1cu) << row;
+
+    auto brightest = [&image] (juce::Rectangle<int> area)
+    {
+        float most = 0.0f;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                most = juce::jmax (most, image.getPixelAt (x, y).getBrightness());
+
+        return most;
+    };
+
+    EXPECT_GT (brightest ({ left + 16, rowCentre (1) - 8, 12, 16 }), 0.9f) << "the tick";
+    EXPECT_LT (brightest ({ left + 16, rowCentre (2) - 8, 12, 16 }), 0.5f) << "no tick";
+    EXPECT_GT (brightest ({ left + 14, rowCentre (8) - 10, 100, 20 }), 0.9f) << "Save Preset";
+
+    // The menu hides the knobs it covers, and outside it the editor is unchanged.
+    const auto closedImage = [this]
+    {
+        editor().closePresetMenu();
+        runMessageLoopFor (10);
+        return renderComponent (editor());
+    }();
+    EXPECT_NE (pixelAt (image, left + 200, rowCentre (5)), pixelAt (closedImage, left + 200, rowCentre (5)));
+    EXPECT_EQ (pixelAt (image, left - 20, rowCentre (5)), pixelAt (closedImage, left - 20, rowCentre (5)));
+    EXPECT_EQ (pixelAt (image, left + 334 + 20, rowCentre (5)), pixelAt (closedImage, left + 334 + 20, rowCentre (5)));
+}
