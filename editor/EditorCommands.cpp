@@ -3,6 +3,8 @@
 #include "editor/ChoiceParameters.h"
 #include "engine/ParameterLayout.h"
 
+#include <algorithm>
+
 namespace
 {
 using Editor = BrasswickZRXAudioProcessorEditor;
