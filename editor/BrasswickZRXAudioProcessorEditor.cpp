@@ -557,9 +557,7 @@ void BrasswickZRXAudioProcessorEditor::refreshOverlayOrder()
             infoPanelClickAway.toBehind (&infoPanel);
     }
 
-    if (openDialogCount.load() > 0)
-        if (auto* host = activeDialogHost.getComponent())
-            host->toFront (true);
+    bringDialogHostToFront();
 }
 
 void BrasswickZRXAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -122,6 +122,8 @@ public:
     void flashButton (juce::Component& button, float peakAlpha);
     void flashSlotButton (int slot);
     void flashPresetDisplay();
+    // Raises an open dialog above every layer, leaving the focus with a field inside it.
+    void bringDialogHostToFront();
 
     // Preset list and navigation.
     void refreshPresetList();
@@ -182,10 +184,11 @@ public:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
     // Slot mirrors and refresh state, rebuilt from the processor by the constructor.
+    // parameterChanged reads and writes the two flag mirrors on the audio thread.
     juce::String slotPresetNames[2] { "Default", "Default" };
     std::atomic<bool> slotDirtyMirror[2] { false, false };
     Baselines slotBaselines {};
-    bool slotHasBaselineMirror[2] { false, false };
+    std::atomic<bool> slotHasBaselineMirror[2] { false, false };
     std::vector<juce::String> trackedParamIds;
     std::unordered_map<juce::String, int> trackedParamIndex;
     std::atomic<juce::uint32> trackingSuppressedUntilMs { 0 };

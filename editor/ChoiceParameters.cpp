@@ -18,13 +18,24 @@ int getChoiceParameterIndex (juce::AudioProcessorValueTreeState& state, const ju
     return juce::jlimit (0, 2, index);
 }
 
-int cycleChoiceParameter (juce::AudioProcessorValueTreeState&, const juce::String&)
+int cycleChoiceParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
-    // Not built yet: the clip-mode command steps the choice.
-    return 0;
+    const auto next = (getChoiceParameterIndex (state, id) + 1) % 3;
+    setChoiceParameterIndex (state, id, next);
+    return next;
 }
 
-void setChoiceParameterIndex (juce::AudioProcessorValueTreeState&, const juce::String&, int)
+void setChoiceParameterIndex (juce::AudioProcessorValueTreeState& state, const juce::String& id, int index)
 {
-    // Not built yet: companion of cycleChoiceParameter.
+    auto* parameter = state.getParameter (id);
+
+    if (parameter == nullptr)
+        return;
+
+    const auto normalised = parameter->convertTo0to1 ((float) juce::jlimit (0, 2, index));
+
+    // One gesture, so the host records the step as one edit.
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (normalised);
+    parameter->endChangeGesture();
 }

@@ -1,5 +1,123 @@
 #include "BrasswickZRXAudioProcessorEditor.h"
 
+#include "editor/ChoiceParameters.h"
+#include "engine/ParameterLayout.h"
+
+#include <algorithm>
+
+namespace
+{
+using Editor = BrasswickZRXAudioProcessorEditor;
+
+constexpr int slotSwitchTrackingPauseMs = 60;
+constexpr float clickFlashAlpha = 0.4f;
+
+int activeSlotOf (const BrasswickZRXAudioProcessor& processor)
+{
+    return processor.isStateA.load() ? 0 : 1;
+}
+
+// The switch moves parameters itself; the tracking pause keeps those moves from
+// marking the slot as changed.
+void selectSlot (Editor& editor, int slot)
+{
+    editor.suppressParameterTracking (slotSwitchTrackingPauseMs);
+
+    if (slot == 0)
+        editor.audioProcessor.switchToSlotA();
+    else
+        editor.audioProcessor.switchToSlotB();
+
+    editor.slotAButton.setActive (slot == 0);
+    editor.slotBButton.setActive (slot != 0);
+    editor.initialiseSlotMirror (activeSlotOf (editor.audioProcessor));
+    editor.updatePresetDisplay();
+}
+
+// Steps through the preset list from the active slot's preset, wrapping at both
+// ends; a preset missing from the list counts as standing before the first one.
+void stepPreset (Editor& editor, int step)
+{
+    if (! editor.presetListLoaded)
+        editor.refreshPresetList();
+
+    const auto& list = editor.presetList;
+
+    if (editor.presetManager == nullptr || list.empty())
+        return;
+
+    auto current = editor.slotPresetNames[activeSlotOf (editor.audioProcessor)].trim();
+
+    if (current.isEmpty())
+        current = list.front().id;
+
+    const auto found = std::find_if (list.begin(), list.end(), [&current] (const PresetEntry& entry)
+                                     { return entry.id.equalsIgnoreCase (current); });
+    const auto index = found == list.end() ? 0 : (int) std::distance (list.begin(), found);
+    const auto count = (int) list.size();
+
+    editor.loadPresetByName (list[(size_t) ((count + step + index) % count)].id);
+}
+
+// Flips an on/off parameter inside one gesture, so a host records one edit.
+void flipParameter (juce::AudioProcessorValueTreeState& state, const char* id)
+{
+    auto* parameter = state.getParameter (id);
+
+    if (parameter == nullptr)
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 1.0f : 0.0f);
+    parameter->endChangeGesture();
+}
+
+void flipSetting (std::atomic<bool>& setting)
+{
+    setting = ! setting.load();
+}
+
+// The shortcut a key stands for, or 0 when it stands for none.
+int commandForKey (const juce::KeyPress& key)
+{
+    switch (juce::CharacterFunctions::toLowerCase (key.getTextCharacter()))
+    {
+        case 'i':
+            return toggleExtrasPanelCommand;
+        case 'a':
+            return switchSlotCommand;
+        case 'b':
+            return toggleBypassCommand;
+        case 'c':
+            return copySlotToOtherCommand;
+        case 'm':
+            return toggleTrafoCommand;
+        case 'p':
+            return togglePresetMenuCommand;
+        default:
+            break;
+    }
+
+    if (! key.getModifiers().isShiftDown())
+        return 0;
+
+    if (key.getKeyCode() == juce::KeyPress::rightKey)
+        return nextPresetCommand;
+
+    if (key.getKeyCode() == juce::KeyPress::leftKey)
+        return previousPresetCommand;
+
+    return 0;
+}
+
+// Keys typed while a dialog is open belong to the dialog: a shortcut acting behind
+// it would change the very preset or slot the dialog is about.
+bool isDialogOpen (const Editor& editor)
+{
+    return editor.openDialogCount.load() > 0;
+}
+} // namespace
+
 const juce::URL& BrasswickZRXAudioProcessorEditor::manualUrl()
 {
     static const juce::URL url ("https://kyvdsp.example/zrx/manual");
@@ -15,40 +133,131 @@ const juce::URL& BrasswickZRXAudioProcessorEditor::websiteUrl()
 void BrasswickZRXAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (button != &presetDisplayButton && dynamic_cast<BarButton*> (button) != nullptr)
-        flashButton (*button, 0.4f);
+        flashButton (*button, clickFlashAlpha);
 
-    if (button == &manualButton)
-    {
+    // The extras toggle, bypass, trafo and tone buttons act through their onClick
+    // and their parameter attachments: the flash is all they need here.
+    if (button == &slotAButton)
+        selectSlot (*this, 0);
+    else if (button == &slotBButton)
+        selectSlot (*this, 1);
+    else if (button == &prevPresetButton)
+        stepPreset (*this, -1);
+    else if (button == &nextPresetButton)
+        stepPreset (*this, 1);
+    else if (button == &presetDisplayButton)
+        togglePresetMenu();
+    else if (button == &manualButton)
         openLink (manualUrl());
-    }
     else if (button == &websiteButton)
-    {
         openLink (websiteUrl());
-    }
     else if (button == &shortcutsButton)
     {
-        audioProcessor.uiShortcutsEnabled = ! audioProcessor.uiShortcutsEnabled.load();
+        flipSetting (audioProcessor.uiShortcutsEnabled);
         updateShortcutsButton();
     }
-
-    // Not built yet: the slot, preset, clip-mode, V3 and TANH27 buttons.
+    else if (button == &clipModeButton)
+    {
+        cycleChoiceParameter (audioProcessor.parameters, ParameterIds::clipMode);
+        updateClipModeButton();
+    }
+    else if (button == &v3Button)
+    {
+        flipSetting (audioProcessor.v3Enabled);
+        updateStateButtonTexts();
+    }
+    else if (button == &tanh27Button)
+    {
+        flipSetting (audioProcessor.tanh27Enabled);
+        updateStateButtonTexts();
+    }
 }
 
-void BrasswickZRXAudioProcessorEditor::handleCommandMessage (int)
+void BrasswickZRXAudioProcessorEditor::handleCommandMessage (int commandId)
 {
-    // Not built yet: the keyboard commands.
+    switch (commandId)
+    {
+        case toggleExtrasPanelCommand:
+            // Sent as a click: the button flashes and its onClick shows or hides the panel.
+            extrasToggleButton.setToggleState (! extrasToggleButton.getToggleState(), juce::sendNotificationSync);
+            break;
+
+        case switchSlotCommand:
+            selectSlot (*this, 1 - activeSlotOf (audioProcessor));
+            break;
+
+        case toggleBypassCommand:
+            flipParameter (audioProcessor.parameters, ParameterIds::bypassOn);
+            break;
+
+        case copySlotToOtherCommand:
+        {
+            const auto from = activeSlotOf (audioProcessor);
+            const auto to = 1 - from;
+
+            if (audioProcessor.copySlot (from, to))
+            {
+                refreshSlotMirror (to);
+                flashSlotButton (to);
+            }
+
+            break;
+        }
+
+        case toggleTrafoCommand:
+            flipParameter (audioProcessor.parameters, ParameterIds::trafoOn);
+            break;
+
+        case togglePresetMenuCommand:
+            togglePresetMenu();
+            break;
+
+        case nextPresetCommand:
+            buttonClicked (&nextPresetButton);
+            break;
+
+        case previousPresetCommand:
+            buttonClicked (&prevPresetButton);
+            break;
+
+        default:
+            break;
+    }
 }
 
-bool BrasswickZRXAudioProcessorEditor::keyPressed (const juce::KeyPress&)
+bool BrasswickZRXAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    // Not built yet: G shows and hides the advanced panel.
-    return false;
+    if (isTextEditorFocused() || isDialogOpen (*this))
+        return false;
+
+    if (juce::CharacterFunctions::toLowerCase (key.getTextCharacter()) != 'g')
+        return false;
+
+    advancedPanelShown = ! advancedPanelShown;
+    advancedPanel.setVisible (advancedPanelShown);
+
+    if (advancedPanelShown)
+        advancedPanel.toFront (false);
+
+    refreshOverlayOrder();
+    return true;
 }
 
-bool InfoKeyListener::keyPressed (const juce::KeyPress&, juce::Component*)
+bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    // Not built yet: the shortcut keys.
-    return false;
+    if (editor == nullptr || isTextEditorFocused() || isDialogOpen (*editor))
+        return false;
+
+    if (! editor->audioProcessor.uiShortcutsEnabled.load())
+        return false;
+
+    const auto command = commandForKey (key);
+
+    if (command == 0)
+        return false;
+
+    editor->handleCommandMessage (command);
+    return true;
 }
 
 bool isTextEditorFocused()

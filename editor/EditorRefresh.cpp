@@ -13,9 +13,118 @@ ButtonColours coloursFromText (const char* background, const char* text, const c
 }
 
 const ButtonColours offColours = coloursFromText ("FF2D2D2D", "white", "FF4C4C4C");
+
+constexpr int overlayTimerMs = 16;
+constexpr int bypassFadeMs = 150;
+constexpr float bypassDimAlpha = 0.8f;
+constexpr float hiddenAlpha = 0.001f;
+constexpr float slotFlashAlpha = 0.4f;
+constexpr float presetFlashAlpha = 0.4f;
+const juce::Colour slotFlashColour (0xffb84444);
+
+struct FlashCorners
+{
+    float size = 12.0f;
+    bool topLeft = true, topRight = true, bottomLeft = true, bottomRight = true;
+};
+
+FlashCorners cornersOf (const juce::Component& target)
+{
+    if (auto* button = dynamic_cast<const BarButton*> (&target))
+    {
+        const auto rounded = button->getRoundedCorners();
+        return { button->cornerSize, rounded.topLeft, rounded.topRight, rounded.bottomLeft, rounded.bottomRight };
+    }
+
+    return {};
+}
+
+void shapeOverlay (EphemeralOverlay& overlay, juce::Colour colour, const FlashCorners& corners)
+{
+    overlay.fillColour = colour;
+    overlay.cornerSize = corners.size;
+    overlay.roundTopLeft = corners.topLeft;
+    overlay.roundTopRight = corners.topRight;
+    overlay.roundBottomLeft = corners.bottomLeft;
+    overlay.roundBottomRight = corners.bottomRight;
+    overlay.repaint();
+}
+
+// The overlay must share the target's parent to lie exactly over it.
+void moveOverlayBeside (EphemeralOverlay& overlay, juce::Component& target, juce::Component& fallbackParent)
+{
+    auto* parent = target.getParentComponent();
+
+    if (parent == nullptr)
+        parent = &fallbackParent;
+
+    if (overlay.getParentComponent() == parent)
+        return;
+
+    if (auto* oldParent = overlay.getParentComponent())
+        oldParent->removeChildComponent (&overlay);
+
+    parent->addAndMakeVisible (overlay);
+}
+
+void startFlash (EphemeralOverlay& overlay, juce::Component& target, int fadeInMs, int fadeOutMs, float peakAlpha, int cycles)
+{
+    overlay.setBounds (target.getBounds());
+    overlay.toFront (false);
+
+    overlay.holdAtPeak = false;
+    overlay.fadeInMs = fadeInMs;
+    overlay.fadeOutMs = fadeOutMs;
+    overlay.peakAlpha = peakAlpha;
+    overlay.startAlpha = 0.0f;
+    overlay.elapsedSeconds = 0.0f;
+    overlay.fadingOut = false;
+    overlay.cyclesRemaining = cycles;
+
+    overlay.setAlpha (0.0f);
+    overlay.setVisible (true);
+    overlay.toFront (false);
+    overlay.startTimer (overlayTimerMs);
+}
+
+// Rises from wherever the overlay is to the dim level and holds there.
+void fadeBypassDimIn (EphemeralOverlay& overlay)
+{
+    overlay.holdAtPeak = true;
+    overlay.fadeInMs = bypassFadeMs;
+    overlay.peakAlpha = bypassDimAlpha;
+    overlay.startAlpha = overlay.getAlpha();
+    overlay.elapsedSeconds = 0.0f;
+    overlay.fadingOut = false;
+    overlay.setVisible (true);
+    overlay.toFront (false);
+    overlay.startTimer (overlayTimerMs);
+}
+
+// Falls from the alpha reached to nothing and hides; an overlay that shows
+// nothing already is hidden at once.
+void fadeBypassDimOut (EphemeralOverlay& overlay)
+{
+    overlay.fadeOutMs = bypassFadeMs;
+    overlay.startAlpha = overlay.getAlpha();
+
+    if (! overlay.isVisible() || overlay.getAlpha() <= hiddenAlpha)
+    {
+        overlay.stopTimer();
+        overlay.setAlpha (0.0f);
+        overlay.setVisible (false);
+        return;
+    }
+
+    overlay.holdAtPeak = true;
+    overlay.elapsedSeconds = 0.0f;
+    overlay.fadingOut = true;
+    overlay.startTimer (overlayTimerMs);
+}
 } // namespace
 
-// Any thread: records what changed and hands the work to the message thread.
+// Any thread, the audio thread under host automation: touches only atomics and
+// hands the work to the message thread.
 void BrasswickZRXAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID == ParameterIds::bypassOn)
@@ -26,6 +135,7 @@ void BrasswickZRXAudioProcessorEditor::parameterChanged (const juce::String& par
         return;
     }
 
+    // The buttons follow even inside the tracking window; only the dirty mirror waits.
     if (parameterID == ParameterIds::trafoOn || parameterID == ParameterIds::tonePost)
     {
         stateButtonsDirty = true;
@@ -38,7 +148,19 @@ void BrasswickZRXAudioProcessorEditor::parameterChanged (const juce::String& par
         triggerAsyncUpdate();
     }
 
-    // Not built yet: the tracking window and the dirty-flag mirror of the active slot.
+    if (isParameterTrackingSuppressed() || trackedParamIndex.find (parameterID) == trackedParamIndex.end())
+        return;
+
+    const auto active = audioProcessor.isStateA.load() ? 0 : 1;
+
+    if (! slotHasBaselineMirror[active].load (std::memory_order_relaxed))
+        return;
+
+    // The processor's listener ran first and has judged this change already.
+    const auto dirty = audioProcessor.slotDirty[(size_t) active].load();
+
+    if (slotDirtyMirror[active].exchange (dirty, std::memory_order_relaxed) != dirty)
+        markPresetLabelDirty();
 }
 
 void BrasswickZRXAudioProcessorEditor::handleAsyncUpdate()
@@ -46,43 +168,118 @@ void BrasswickZRXAudioProcessorEditor::handleAsyncUpdate()
     if (isClosing)
         return;
 
-    // Not built yet: the bypass fade and the refreshes the change flags ask for.
+    if (bypassChanged.exchange (false))
+    {
+        const auto bypassed = pendingBypassValue.load();
+
+        // Toggled and back before this update: nothing moves.
+        if (bypassed != bypassOverlayShown)
+        {
+            bypassOverlayShown = bypassed;
+
+            if (bypassed)
+                fadeBypassDimIn (bypassOverlay);
+            else
+                fadeBypassDimOut (bypassOverlay);
+
+            refreshOverlayOrder();
+        }
+    }
+
+    if (clipModeDirty.exchange (false))
+        updateClipModeButton();
+
+    if (stateButtonsDirty.exchange (false))
+        updateStateButtonTexts();
+
+    if (presetLabelDirty.exchange (false))
+        updatePresetDisplay();
 }
 
 void BrasswickZRXAudioProcessorEditor::markPresetLabelDirty()
 {
-    // Not built yet.
+    presetLabelDirty = true;
+    triggerAsyncUpdate();
 }
 
-void BrasswickZRXAudioProcessorEditor::suppressParameterTracking (int)
+void BrasswickZRXAudioProcessorEditor::suppressParameterTracking (int ms)
 {
-    // Not built yet.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (ms, 1);
+    auto current = trackingSuppressedUntilMs.load();
+
+    // Only ever raised: a shorter window asked for later never cuts a longer one short.
+    while (current < deadline && ! trackingSuppressedUntilMs.compare_exchange_weak (current, deadline))
+    {
+    }
 }
 
 bool BrasswickZRXAudioProcessorEditor::isParameterTrackingSuppressed() const
 {
-    // Not built yet.
-    return false;
+    return juce::Time::getMillisecondCounter() < trackingSuppressedUntilMs.load();
 }
 
-void BrasswickZRXAudioProcessorEditor::recaptureSlotBaseline (int)
+void BrasswickZRXAudioProcessorEditor::recaptureSlotBaseline (int slot)
 {
-    // Not built yet.
+    if (slot < 0 || slot > 1)
+        return;
+
+    audioProcessor.captureSlotBaseline (slot);
+
+    for (int i = 0; i < (int) trackedParamIds.size(); ++i)
+    {
+        const auto index = juce::jmin (i, BrasswickZRXAudioProcessor::numTrackedParams - 1);
+        slotBaselines[slot][index] = audioProcessor.slotBaseline[(size_t) slot][(size_t) index].load();
+    }
+
+    slotDirtyMirror[slot].store (audioProcessor.slotDirty[(size_t) slot].load(), std::memory_order_relaxed);
+    slotHasBaselineMirror[slot].store (audioProcessor.slotHasBaseline[(size_t) slot].load(), std::memory_order_relaxed);
+    markPresetLabelDirty();
 }
 
-void BrasswickZRXAudioProcessorEditor::flashButton (juce::Component&, float)
+//==============================================================================
+void BrasswickZRXAudioProcessorEditor::flashButton (juce::Component& button, float peakAlpha)
 {
-    // Not built yet.
+    shapeOverlay (buttonFlashOverlay, juce::Colours::white, cornersOf (button));
+    moveOverlayBeside (buttonFlashOverlay, button, *this);
+    startFlash (buttonFlashOverlay, button, 60, 260, juce::jlimit (0.0f, 1.0f, peakAlpha), 1);
+    bringDialogHostToFront();
 }
 
-void BrasswickZRXAudioProcessorEditor::flashSlotButton (int)
+void BrasswickZRXAudioProcessorEditor::flashSlotButton (int slot)
 {
-    // Not built yet.
+    // Above 1 means the slot that is not active.
+    if (slot > 1)
+        slot = audioProcessor.isStateA.load() ? 1 : 0;
+
+    auto& button = slot <= 0 ? slotAButton : slotBButton;
+    shapeOverlay (buttonFlashOverlay, slotFlashColour, cornersOf (button));
+    moveOverlayBeside (buttonFlashOverlay, button, *this);
+    startFlash (buttonFlashOverlay, button, 60, 260, slotFlashAlpha, 2);
+    bringDialogHostToFront();
 }
 
 void BrasswickZRXAudioProcessorEditor::flashPresetDisplay()
 {
-    // Not built yet.
+    startFlash (presetFlashOverlay, presetDisplayButton, 50, 300, presetFlashAlpha, 1);
+    bringDialogHostToFront();
+}
+
+void BrasswickZRXAudioProcessorEditor::bringDialogHostToFront()
+{
+    if (openDialogCount.load() <= 0)
+        return;
+
+    auto* host = activeDialogHost.getComponent();
+
+    if (host == nullptr)
+        return;
+
+    // Taking the focus from the dialog's name field would send what the user
+    // types next to the editor's shortcuts instead of the field.
+    host->toFront (false);
+
+    if (! host->hasKeyboardFocus (true))
+        host->grabKeyboardFocus();
 }
 
 //==============================================================================

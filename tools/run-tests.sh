@@ -24,5 +24,8 @@ ZRX_BUILD_DIR="$build_dir" "$root/tools/setup.sh" --no-install
 # Host automation against slot switches and state saves: no data race.
 "$root/tools/run-sanitized-tests.sh" thread zrx_tests 'SlotConcurrency.*'
 
+# Host automation on another thread refreshing the editor: no data race.
+"$root/tools/run-sanitized-tests.sh" thread zrx_editor_tests 'EditorRefreshFromAnotherThread.*'
+
 cmake --build "$build_dir"
 (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)")
