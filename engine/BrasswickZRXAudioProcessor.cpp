@@ -34,6 +34,9 @@ constexpr std::array<const char*, BrasswickZRXAudioProcessor::numTrackedParams> 
 };
 
 constexpr const char* defaultPresetId = "Factory/Default";
+
+// How soon a change made off the message thread reaches the editor.
+constexpr int pendingUpdatePollMs = 20;
 } // namespace
 
 BrasswickZRXAudioProcessor::BrasswickZRXAudioProcessor()
@@ -49,10 +52,13 @@ BrasswickZRXAudioProcessor::BrasswickZRXAudioProcessor()
 
     cacheParameterPointers();
     listenToTrackedParameters();
+
+    pendingUpdatePoller.startTimer (pendingUpdatePollMs);
 }
 
 BrasswickZRXAudioProcessor::~BrasswickZRXAudioProcessor()
 {
+    pendingUpdatePoller.stopTimer();
     cancelPendingUpdate();
     uiUpdatePending = false;
 
@@ -161,10 +167,18 @@ void BrasswickZRXAudioProcessor::requestUIUpdate()
     if (uiUpdatePending.exchange (true))
         return;
 
-    triggerAsyncUpdate();
+    // Elsewhere (the audio thread under host automation) the raised flag is all:
+    // the poller delivers it.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        triggerAsyncUpdate();
 }
 
 void BrasswickZRXAudioProcessor::handleAsyncUpdate()
+{
+    deliverPendingUpdate();
+}
+
+void BrasswickZRXAudioProcessor::deliverPendingUpdate()
 {
     if (uiUpdatePending.exchange (false))
         sendChangeMessage();

@@ -216,8 +216,28 @@ private:
     void restoreSlotInfo (const juce::XmlElement& ui);
     void applySavedGlobalBypass (bool on);
 
+    // Delivers on the message thread the change messages asked for elsewhere: the
+    // audio thread only raises uiUpdatePending, as posting a message there would
+    // take the framework's queue lock.
+    class PendingUpdatePoller final : public juce::Timer
+    {
+    public:
+        explicit PendingUpdatePoller (BrasswickZRXAudioProcessor& owner) noexcept
+            : processor (owner)
+        {
+        }
+
+        void timerCallback() override { processor.deliverPendingUpdate(); }
+
+    private:
+        BrasswickZRXAudioProcessor& processor;
+    };
+
+    void deliverPendingUpdate();
+
     std::atomic<bool> uiUpdatePending { false };
     std::atomic<juce::uint32> trackedChangeCount { 0 };
+    PendingUpdatePoller pendingUpdatePoller { *this };
 
     // Audio engine.
     using CoefficientsPtr = juce::dsp::IIR::Coefficients<float>::Ptr;
