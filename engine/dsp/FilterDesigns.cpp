@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
+
 namespace
 {
 using Makers = juce::dsp::IIR::ArrayCoefficients<float>;
@@ -25,9 +27,9 @@ float belowNyquist (float frequency, float sampleRate)
 }
 
 // The design normalised by a0, as the coefficients object stores it, with its
-// feedback terms nudged inside the stability triangle where single-precision
-// rounding pushed them out: a pole pair within a few ulps of z = 1 (the 10 Hz
-// high-pass at 192 kHz) can otherwise land outside the unit circle.
+// feedback terms moved inside the stability triangle where single-precision
+// rounding pushed them out: a pole pair within a few ulps of z = 1 can otherwise
+// land outside the unit circle. A design that is not finite passes the signal.
 FilterDesigns::Design stable (FilterDesigns::Design design)
 {
     const auto a0Inverse = 1.0f / design[3];
@@ -35,13 +37,20 @@ FilterDesigns::Design stable (FilterDesigns::Design design)
     for (auto& value : design)
         value *= a0Inverse;
 
+    if (! std::all_of (design.begin(), design.end(), [] (float value) { return std::isfinite (value); }))
+        return { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+
     design[3] = 1.0f;
     auto& a1 = design[4];
     auto& a2 = design[5];
 
     a2 = std::clamp (a2, std::nextafter (-1.0f, 0.0f), std::nextafter (1.0f, 0.0f));
 
-    while (std::abs (a1) >= 1.0f + a2)
+    // One step to the edge, then at most a few ulps for the rounding of 1 + a2.
+    if (std::abs (a1) >= 1.0f + a2)
+        a1 = std::copysign (std::nextafter (1.0f + a2, 0.0f), a1);
+
+    for (int step = 0; step < 4 && std::abs (a1) >= 1.0f + a2; ++step)
         a1 = std::nextafter (a1, 0.0f);
 
     return design;
@@ -153,16 +162,16 @@ Design tapePresenceDip (const FilterDesignInputs& in)
 
 Design tapeHeadBump (double sampleRate)
 {
-    return stable (Makers::makePeakFilter (sampleRate, 80.0f, 0.3f, std::pow (10.0f, 0.3f)));
+    return stable (Makers::makePeakFilter (sampleRate, belowNyquist (80.0f, (float) sampleRate), 0.3f, std::pow (10.0f, 0.3f)));
 }
 
 Design transformerBump (double sampleRate)
 {
-    return stable (Makers::makePeakFilter (sampleRate, 90.0f, 0.5f, std::pow (10.0f, 0.075f)));
+    return stable (Makers::makePeakFilter (sampleRate, belowNyquist (90.0f, (float) sampleRate), 0.5f, std::pow (10.0f, 0.075f)));
 }
 
 Design safetyHighPass (double sampleRate)
 {
-    return stable (Makers::makeHighPass (sampleRate, 10.0f, butterworthQ));
+    return stable (Makers::makeHighPass (sampleRate, belowNyquist (10.0f, (float) sampleRate), butterworthQ));
 }
 } // namespace FilterDesigns
