@@ -6,6 +6,7 @@
 #include "engine/dsp/OutputFilters.h"
 #include "engine/dsp/OutputLimiter.h"
 #include "engine/dsp/OutputMeter.h"
+#include "engine/dsp/PreciseFilterPair.h"
 #include "engine/dsp/ToneOrderFade.h"
 #include "engine/dsp/Transformer.h"
 #include "engine/dsp/TubeTapePass.h"
@@ -249,10 +250,10 @@ private:
     // Shared by every pair that uses them, in both passes, and redesigned in place.
     CoefficientsPtr tiltLowShelf, tiltHighShelf, tiltPresencePeak, tubeInputPeak, tubeOutputPeak, tapeLowBump, safetyLowPass,
         tapePreEmphasis, tapeDeEmphasis, tapeSplitHighPass, tapeHighShelf4k, tapeHighShelf10k, tapeMidPeak, tapePresenceDip;
-    CoefficientsPtr tapeHeadBump;
 
     Transformer transformer;
-    FilterPair trafoFilter, safetyLowPassFilter, safetyHighPassFilter;
+    FilterPair safetyLowPassFilter;
+    PreciseFilterPair trafoFilter, safetyHighPassFilter;
     OutputFilters outputFilters;
     DriftSaturation driftSaturation;
     OutputLimiter limiter;

@@ -7,6 +7,7 @@
 namespace
 {
 using Makers = juce::dsp::IIR::ArrayCoefficients<float>;
+using PreciseMakers = juce::dsp::IIR::ArrayCoefficients<double>;
 
 constexpr float butterworthQ = 0.707f;
 
@@ -37,7 +38,8 @@ FilterDesigns::Design stable (FilterDesigns::Design design)
     for (auto& value : design)
         value *= a0Inverse;
 
-    if (! std::all_of (design.begin(), design.end(), [] (float value) { return std::isfinite (value); }))
+    if (! std::all_of (design.begin(), design.end(), [] (float value)
+                       { return std::isfinite (value); }))
         return { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
 
     design[3] = 1.0f;
@@ -54,6 +56,11 @@ FilterDesigns::Design stable (FilterDesigns::Design design)
         a1 = std::nextafter (a1, 0.0f);
 
     return design;
+}
+
+double preciseBelowNyquist (double frequency, double sampleRate)
+{
+    return std::min (0.45 * sampleRate, frequency);
 }
 
 float amount (float value)
@@ -160,18 +167,18 @@ Design tapePresenceDip (const FilterDesignInputs& in)
     return stable (Makers::makePeakFilter (in.sampleRate, belowNyquist (5500.0f, in.sampleRate), 3.0f, gainOf (-2.0f * amount (in.tape))));
 }
 
-Design tapeHeadBump (double sampleRate)
+PreciseDesign tapeHeadBump (double sampleRate)
 {
-    return stable (Makers::makePeakFilter (sampleRate, belowNyquist (80.0f, (float) sampleRate), 0.3f, std::pow (10.0f, 0.3f)));
+    return PreciseMakers::makePeakFilter (sampleRate, preciseBelowNyquist (80.0, sampleRate), 0.3, std::pow (10.0, 0.3));
 }
 
-Design transformerBump (double sampleRate)
+PreciseDesign transformerBump (double sampleRate)
 {
-    return stable (Makers::makePeakFilter (sampleRate, belowNyquist (90.0f, (float) sampleRate), 0.5f, std::pow (10.0f, 0.075f)));
+    return PreciseMakers::makePeakFilter (sampleRate, preciseBelowNyquist (90.0, sampleRate), 0.5, std::pow (10.0, 0.075));
 }
 
-Design safetyHighPass (double sampleRate)
+PreciseDesign safetyHighPass (double sampleRate)
 {
-    return stable (Makers::makeHighPass (sampleRate, belowNyquist (10.0f, (float) sampleRate), butterworthQ));
+    return PreciseMakers::makeHighPass (sampleRate, preciseBelowNyquist (10.0, sampleRate), 0.707);
 }
 } // namespace FilterDesigns

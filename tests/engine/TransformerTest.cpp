@@ -18,7 +18,7 @@ constexpr float smallSignal = 1.0e-3f;
 double expectedTransformerGain (float amountPercent, double frequency)
 {
     const auto drive = std::clamp (amountPercent / 100.0f, 0.5f, 1.5f) * 1.85f;
-    const auto bump = juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, 90.0f, 0.5f, std::pow (10.0f, 0.075f));
+    const auto bump = juce::dsp::IIR::Coefficients<double>::makePeakFilter (rate, 90.0, 0.5, std::pow (10.0, 0.075));
     return 0.96605098 * std::sqrt ((double) drive) * bump->getMagnitudeForFrequency (frequency, rate) * safetyFilterGain (frequency, rate);
 }
 

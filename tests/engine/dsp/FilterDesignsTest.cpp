@@ -27,11 +27,12 @@ const std::pair<const char*, DesignLaw> designLaws[] {
 };
 
 // Both poles inside the unit circle: the stability triangle of 1 + a1/z + a2/z^2.
-bool isStable (const Design& design)
+template <typename Value>
+bool isStable (const std::array<Value, 6>& design)
 {
     const auto a1 = design[4] / design[3];
     const auto a2 = design[5] / design[3];
-    return std::abs (a2) < 1.0f && std::abs (a1) < 1.0f + a2;
+    return std::abs (a2) < Value (1) && std::abs (a1) < Value (1) + a2;
 }
 
 double magnitude (const Design& design, double frequency, double rate)
@@ -143,6 +144,36 @@ TEST (FilterDesigns, HighFrequenciesAreHeldBelowNyquist)
     const FilterDesignInputs lowRate { 8000.0f, 50.0f, 0.5f, 0.5f, 0.5f };
     const auto shelf = Coefficients::makeHighShelf (8000.0, 3600.0f, 0.707f, std::pow (10.0f, 2.5f / 20.0f));
     EXPECT_NEAR (magnitude (FilterDesigns::tapePreEmphasis (lowRate), 1000.0, 8000.0) / magnitude (shelf, 1000.0, 8000.0), 1.0, 1.0e-5);
+}
+
+TEST (FilterDesigns, FixedDesignsAreHeldBelowNyquistAtAbsurdRates)
+{
+    using Makers = juce::dsp::IIR::ArrayCoefficients<double>;
+
+    for (const auto rate : { 20.0, 100.0, 179.0, 200.0 })
+    {
+        // Each fixed frequency that would pass 0.45 of the rate sits there instead.
+        const auto heldAt = [rate] (double frequency)
+        { return std::min (frequency, 0.45 * rate); };
+
+        EXPECT_EQ (FilterDesigns::tapeHeadBump (rate), Makers::makePeakFilter (rate, heldAt (80.0), 0.3, std::pow (10.0, 0.3))) << rate;
+        EXPECT_EQ (FilterDesigns::transformerBump (rate), Makers::makePeakFilter (rate, heldAt (90.0), 0.5, std::pow (10.0, 0.075))) << rate;
+        EXPECT_EQ (FilterDesigns::safetyHighPass (rate), Makers::makeHighPass (rate, heldAt (10.0), 0.707)) << rate;
+
+        for (const auto& design : { FilterDesigns::tapeHeadBump (rate), FilterDesigns::transformerBump (rate), FilterDesigns::safetyHighPass (rate) })
+            EXPECT_TRUE (isStable (design)) << rate;
+
+        const FilterDesignInputs inputs { (float) rate, 100.0f, 1.0f, 1.0f, 1.0f };
+
+        for (const auto& [name, law] : designLaws)
+        {
+            const auto design = law (inputs);
+            EXPECT_TRUE (isStable (design)) << name << " at " << rate << " Hz";
+            EXPECT_TRUE (std::all_of (design.begin(), design.end(), [] (float value)
+                                      { return std::isfinite (value); }))
+                << name << " at " << rate;
+        }
+    }
 }
 
 TEST (FilterDesigns, RedesignWaitsUntilAnInputMovesBeyondItsTolerance)
