@@ -41,12 +41,19 @@ bool createFolder (const juce::File& folder)
 }
 
 // Copies file to dest when nothing is there yet; the import never replaces anything.
+// The copy goes through the checked writer: a short write leaves no truncated file
+// that would shadow the original for good, and the next start tries again.
 void copyIfAbsent (const juce::File& file, const juce::File& dest)
 {
     if (dest == juce::File() || dest.exists() || ! createFolder (dest.getParentDirectory()))
         return;
 
-    file.copyFileTo (dest);
+    juce::MemoryBlock content;
+
+    if (! file.loadFileAsData (content) || (juce::int64) content.getSize() != file.getSize())
+        return;
+
+    PresetFileWriter::replaceFileContent (dest, content.getData(), content.getSize(), { 32768, true });
 }
 
 bool isNameCharacterForbidden (juce::juce_wchar c)

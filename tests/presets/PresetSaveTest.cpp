@@ -216,6 +216,30 @@ TEST_F (PresetSavingInAnotherProcess, ReportsATemporaryFileThatCannotBeCreated)
     EXPECT_EQ (open.loadFileAsString(), "writable, in a folder that is not");
 }
 
+TEST_F (PresetSavingInAnotherProcess, ShortLegacyImportLeavesNothingAndIsRetried)
+{
+    runAs ({}, { "construct" });
+
+    // A legacy preset longer than the file-size limit lets through.
+    const auto legacy = home.getChildFile (".config/KyvDSP/KyvDSP ZRX/Presets");
+    const auto content = factoryPresetSource ("Default.kyv").loadFileAsString() + "<!-- " + juce::String::repeatedString ("notes ", 180) + "-->\r\n";
+    ASSERT_GT (content.getNumBytesAsUTF8(), 1600u);
+    writeText (legacy.getChildFile ("Imported.kyv"), content);
+    writeText (legacy.getChildFile ("User/Deep/Kept.kyv"), content);
+
+    runAs ({ "prlimit", "--fsize=700", "--" }, { "construct" });
+
+    EXPECT_FALSE (presets.getChildFile ("Imported.kyv").exists());
+    EXPECT_FALSE (presets.getChildFile ("User/Deep/Kept.kyv").exists());
+    EXPECT_TRUE (relativeFilesBelow (presets.getChildFile ("User")).isEmpty());
+    EXPECT_EQ (relativeFilesBelow (presets.getChildFile ("Factory")).size(), 19);
+
+    runAs ({}, { "construct" });
+
+    EXPECT_EQ (presets.getChildFile ("Imported.kyv").loadFileAsString(), content);
+    EXPECT_EQ (presets.getChildFile ("User/Deep/Kept.kyv").loadFileAsString(), content);
+}
+
 TEST_F (PresetSavingInAnotherProcess, ShortWriteFailsAndKeepsEveryFile)
 {
     runAs ({}, { "construct" });
