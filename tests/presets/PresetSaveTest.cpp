@@ -89,6 +89,27 @@ TEST_F (PresetSaving, RefusesUnusableNames)
     EXPECT_TRUE (userFolderContent().isEmpty());
 }
 
+TEST_F (PresetSaving, SavesTheLongestNamesWhoseFileNameFits)
+{
+    // 62 characters of four bytes each: the file name takes 252 of the 255 bytes
+    // a name may have, which leaves no room for a longer temporary name.
+    juce::String longName;
+
+    for (int i = 0; i < 62; ++i)
+        longName += juce::String::charToString ((juce::juce_wchar) (0x1F600 + i));
+
+    for (const auto& name : { longName, juce::String::repeatedString ("n", 64) })
+    {
+        ASSERT_EQ (store.sanitisePresetName (name), name);
+        const auto result = save (name);
+        EXPECT_EQ (result.code, PresetSaveStatus::ok) << result.message;
+        EXPECT_EQ (savedFile, store.presetsFolder.getChildFile ("User/" + name + ".kyv"));
+        EXPECT_TRUE (savedFile.existsAsFile());
+    }
+
+    EXPECT_EQ (userFolderContent().size(), 2);
+}
+
 TEST_F (PresetSaving, ReportsAFolderThatCannotBeMade)
 {
     const auto userFolder = store.presetsFolder.getChildFile ("User");
