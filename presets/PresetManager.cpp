@@ -7,6 +7,7 @@
 
 #include <BinaryData.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -183,7 +184,10 @@ juce::Array<juce::File> PresetManager::findLegacyPresetFolders() const
         {
             const auto candidate = dataFolder.getChildFile (makerFolderName).getChildFile (productFolder).getChildFile ("Presets");
 
-            if (candidate.isDirectory() && candidate != presetsFolder && ! result.contains (candidate))
+            const auto isSameFolder = [&candidate] (const juce::File& other)
+            { return candidate.getFullPathName().equalsIgnoreCase (other.getFullPathName()); };
+
+            if (candidate.isDirectory() && ! isSameFolder (presetsFolder) && std::none_of (result.begin(), result.end(), isSameFolder))
                 result.add (candidate);
         }
     }
