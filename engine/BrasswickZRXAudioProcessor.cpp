@@ -35,7 +35,7 @@ constexpr std::array<const char*, BrasswickZRXAudioProcessor::numTrackedParams> 
 
 constexpr const char* defaultPresetId = "Factory/Default";
 
-// How soon a change made off the message thread reaches the editor.
+// How soon a requested change message reaches the editor.
 constexpr int pendingUpdatePollMs = 20;
 } // namespace
 
@@ -59,7 +59,6 @@ BrasswickZRXAudioProcessor::BrasswickZRXAudioProcessor()
 BrasswickZRXAudioProcessor::~BrasswickZRXAudioProcessor()
 {
     pendingUpdatePoller.stopTimer();
-    cancelPendingUpdate();
     uiUpdatePending = false;
 
     for (const auto& id : trackedParamIds)
@@ -102,7 +101,6 @@ const juce::String BrasswickZRXAudioProcessor::getName() const
 
 void BrasswickZRXAudioProcessor::releaseResources()
 {
-    cancelPendingUpdate();
     uiUpdatePending = false;
 }
 
@@ -164,18 +162,7 @@ bool BrasswickZRXAudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
 
 void BrasswickZRXAudioProcessor::requestUIUpdate()
 {
-    if (uiUpdatePending.exchange (true))
-        return;
-
-    // Elsewhere (the audio thread under host automation) the raised flag is all:
-    // the poller delivers it.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        triggerAsyncUpdate();
-}
-
-void BrasswickZRXAudioProcessor::handleAsyncUpdate()
-{
-    deliverPendingUpdate();
+    uiUpdatePending = true;
 }
 
 void BrasswickZRXAudioProcessor::deliverPendingUpdate()

@@ -22,7 +22,6 @@
 
 class BrasswickZRXAudioProcessor : public juce::AudioProcessor
     , public juce::ChangeBroadcaster
-    , private juce::AsyncUpdater
     , private juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -202,7 +201,6 @@ private:
     void processCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
     void resetCrossfadePass();
 
-    void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void loadDefaultPreset();
@@ -217,9 +215,9 @@ private:
     void restoreSlotInfo (const juce::XmlElement& ui);
     void applySavedGlobalBypass (bool on);
 
-    // Delivers on the message thread the change messages asked for elsewhere: the
-    // audio thread only raises uiUpdatePending, as posting a message there would
-    // take the framework's queue lock.
+    // Delivers the change messages asked for with requestUIUpdate on the message
+    // thread. A request only raises uiUpdatePending: it may come from the audio
+    // thread, where posting a message would take the framework's queue lock.
     class PendingUpdatePoller final : public juce::Timer
     {
     public:

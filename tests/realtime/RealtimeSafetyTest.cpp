@@ -13,9 +13,10 @@ void processOnAudioThread (juce::AudioProcessor& processor, juce::AudioBuffer<fl
 }
 
 // The wrapper applies host automation on the audio thread before the block: the
-// parameter's new value, then its listeners, called under the parameter's own
-// listener lock. That lock is the framework's; the watch is paused for it and
-// resumed by ListenerWindow for the listeners themselves.
+// parameter's new value, then its listeners. The framework calls them under its
+// own locks (the parameter's listener lock and the parameter store's); the watch
+// pauses for the framework and AutomationWatch resumes it for the processor's
+// listener.
 void automateAndProcess (juce::AudioProcessor& processor,
                          juce::AudioProcessorParameter& parameter,
                          float normalisedValue,
@@ -29,52 +30,68 @@ void automateAndProcess (juce::AudioProcessor& processor,
     processor.processBlock (buffer, midi);
 }
 
-// Watches the listeners of an automated change. The parameter calls its listeners
-// from the last added to the first, so this one runs before the parameter store's,
-// which calls the processor's dirty tracking; processor listeners come after all
-// parameter listeners, still inside the lock.
-class ListenerWindow final : private juce::AudioProcessorParameter::Listener
-    , private juce::AudioProcessorListener
+// Puts the processor's parameter listener between two of its own on each tracked
+// parameter: the first resumes the watch, the second pauses it again. The parameter
+// store calls a parameter's listeners in the order they were added.
+class AutomationWatch
 {
 public:
-    explicit ListenerWindow (BrasswickZRXAudioProcessor& p)
+    explicit AutomationWatch (BrasswickZRXAudioProcessor& p)
         : processor (p)
     {
-        for (auto* parameter : processor.getParameters())
-            parameter->addListener (this);
-
-        processor.addListener (this);
+        for (const auto& id : processor.trackedParamIds)
+        {
+            processor.parameters.removeParameterListener (id, processorListener());
+            processor.parameters.addParameterListener (id, &opener);
+            processor.parameters.addParameterListener (id, processorListener());
+            processor.parameters.addParameterListener (id, &closer);
+        }
     }
 
-    ~ListenerWindow() override
+    ~AutomationWatch()
     {
-        processor.removeListener (this);
-
-        for (auto* parameter : processor.getParameters())
-            parameter->removeListener (this);
+        for (const auto& id : processor.trackedParamIds)
+        {
+            processor.parameters.removeParameterListener (id, &opener);
+            processor.parameters.removeParameterListener (id, &closer);
+        }
     }
 
-    int opened = 0;
-    int closed = 0;
+    int watchedChanges() const { return closer.calls; }
 
 private:
-    void parameterValueChanged (int, float) override
+    struct Switch final : juce::AudioProcessorValueTreeState::Listener
     {
-        ++opened;
-        __rtsan_enable();
-    }
+        explicit Switch (bool resumesWatch)
+            : resumes (resumesWatch)
+        {
+        }
 
-    void parameterGestureChanged (int, bool) override {}
+        void parameterChanged (const juce::String&, float) override
+        {
+            if (resumes)
+            {
+                __rtsan_enable();
+            }
+            else
+            {
+                __rtsan_disable();
+                ++calls;
+            }
+        }
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        const bool resumes;
+        int calls = 0;
+    };
+
+    // The processor listens through a private base; a C-style cast reaches it.
+    juce::AudioProcessorValueTreeState::Listener* processorListener()
     {
-        __rtsan_disable();
-        ++closed;
+        return (juce::AudioProcessorValueTreeState::Listener*) &processor;
     }
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
     BrasswickZRXAudioProcessor& processor;
+    Switch opener { true }, closer { false };
 };
 
 void fillWithTones (juce::AudioBuffer<float>& buffer, int blockIndex)
@@ -131,13 +148,16 @@ TEST (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
         juce::MidiBuffer midi;
         auto blockIndex = 0;
         auto becameDirty = false;
-        ListenerWindow window (processor);
+        AutomationWatch watch (processor);
+        auto trackedChanges = 0;
 
         for (const auto& setting : settingsToVisit)
         {
             auto* parameter = processor.parameters.getParameter (setting.id);
             ASSERT_NE (parameter, nullptr);
             const auto normalised = parameter->convertTo0to1 (setting.value);
+            const auto changes = ! juce::exactlyEqual (parameter->getValue(), normalised);
+            trackedChanges += changes && juce::String (setting.id) != "bypassOn" ? 1 : 0;
 
             for (const auto blockSize : { 512, 1, 37, 256 })
             {
@@ -154,8 +174,7 @@ TEST (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
         }
 
         EXPECT_TRUE (becameDirty);
-        EXPECT_EQ (window.opened, (int) std::size (settingsToVisit));
-        EXPECT_EQ (window.closed, window.opened);
+        EXPECT_EQ (watch.watchedChanges(), trackedChanges);
         processor.releaseResources();
     }
 }
