@@ -9,6 +9,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/dsp/DryWetMix.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/FilterDesigns.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/FilterPair.cpp
+    ${ZRX_SOURCE_DIR}/engine/dsp/PreciseFilterPair.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/OutputCutoffs.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/Transformer.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/TubeTapePass.cpp

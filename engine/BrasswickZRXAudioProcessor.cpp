@@ -35,6 +35,9 @@ constexpr std::array<const char*, BrasswickZRXAudioProcessor::numTrackedParams> 
 };
 
 constexpr const char* defaultPresetId = "Factory/Default";
+
+// How soon a requested change message reaches the editor.
+constexpr int pendingUpdatePollMs = 20;
 } // namespace
 
 BrasswickZRXAudioProcessor::BrasswickZRXAudioProcessor()
@@ -50,11 +53,13 @@ BrasswickZRXAudioProcessor::BrasswickZRXAudioProcessor()
 
     cacheParameterPointers();
     listenToTrackedParameters();
+
+    pendingUpdatePoller.startTimer (pendingUpdatePollMs);
 }
 
 BrasswickZRXAudioProcessor::~BrasswickZRXAudioProcessor()
 {
-    cancelPendingUpdate();
+    pendingUpdatePoller.stopTimer();
     uiUpdatePending = false;
 
     for (const auto& id : trackedParamIds)
@@ -97,7 +102,6 @@ const juce::String BrasswickZRXAudioProcessor::getName() const
 
 void BrasswickZRXAudioProcessor::releaseResources()
 {
-    cancelPendingUpdate();
     uiUpdatePending = false;
 }
 
@@ -159,13 +163,10 @@ bool BrasswickZRXAudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
 
 void BrasswickZRXAudioProcessor::requestUIUpdate()
 {
-    if (uiUpdatePending.exchange (true))
-        return;
-
-    triggerAsyncUpdate();
+    uiUpdatePending = true;
 }
 
-void BrasswickZRXAudioProcessor::handleAsyncUpdate()
+void BrasswickZRXAudioProcessor::deliverPendingUpdate()
 {
     if (uiUpdatePending.exchange (false))
         sendChangeMessage();

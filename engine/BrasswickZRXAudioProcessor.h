@@ -6,6 +6,7 @@
 #include "engine/dsp/OutputFilters.h"
 #include "engine/dsp/OutputLimiter.h"
 #include "engine/dsp/OutputMeter.h"
+#include "engine/dsp/PreciseFilterPair.h"
 #include "engine/dsp/ToneOrderFade.h"
 #include "engine/dsp/Transformer.h"
 #include "engine/dsp/TubeTapePass.h"
@@ -21,7 +22,6 @@
 
 class BrasswickZRXAudioProcessor : public juce::AudioProcessor
     , public juce::ChangeBroadcaster
-    , private juce::AsyncUpdater
     , private juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -201,7 +201,6 @@ private:
     void processCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
     void resetCrossfadePass();
 
-    void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void loadDefaultPreset();
@@ -216,8 +215,28 @@ private:
     void restoreSlotInfo (const juce::XmlElement& ui);
     void applySavedGlobalBypass (bool on);
 
+    // Delivers the change messages asked for with requestUIUpdate on the message
+    // thread. A request only raises uiUpdatePending: it may come from the audio
+    // thread, where posting a message would take the framework's queue lock.
+    class PendingUpdatePoller final : public juce::Timer
+    {
+    public:
+        explicit PendingUpdatePoller (BrasswickZRXAudioProcessor& owner) noexcept
+            : processor (owner)
+        {
+        }
+
+        void timerCallback() override { processor.deliverPendingUpdate(); }
+
+    private:
+        BrasswickZRXAudioProcessor& processor;
+    };
+
+    void deliverPendingUpdate();
+
     std::atomic<bool> uiUpdatePending { false };
     std::atomic<juce::uint32> trackedChangeCount { 0 };
+    PendingUpdatePoller pendingUpdatePoller { *this };
 
     // Audio engine.
     using CoefficientsPtr = juce::dsp::IIR::Coefficients<float>::Ptr;
@@ -229,10 +248,10 @@ private:
     // Shared by every pair that uses them, in both passes, and redesigned in place.
     CoefficientsPtr tiltLowShelf, tiltHighShelf, tiltPresencePeak, tubeInputPeak, tubeOutputPeak, tapeLowBump, safetyLowPass,
         tapePreEmphasis, tapeDeEmphasis, tapeSplitHighPass, tapeHighShelf4k, tapeHighShelf10k, tapeMidPeak, tapePresenceDip;
-    CoefficientsPtr tapeHeadBump;
 
     Transformer transformer;
-    FilterPair trafoFilter, safetyLowPassFilter, safetyHighPassFilter;
+    FilterPair safetyLowPassFilter;
+    PreciseFilterPair trafoFilter, safetyHighPassFilter;
     OutputFilters outputFilters;
     DriftSaturation driftSaturation;
     OutputLimiter limiter;

@@ -119,21 +119,23 @@ void BrasswickZRXAudioProcessor::createFilterDesigns (double sampleRate)
     tapeHighShelf10k = make (FilterDesigns::tapeHighShelf10k (neutral));
     tapeMidPeak = make (FilterDesigns::tapeMidPeak (neutral));
     tapePresenceDip = make (FilterDesigns::tapePresenceDip (neutral));
-    tapeHeadBump = make (FilterDesigns::tapeHeadBump (sampleRate));
 
-    trafoFilter.setCoefficients (make (FilterDesigns::transformerBump (sampleRate)));
-    safetyHighPassFilter.setCoefficients (make (FilterDesigns::safetyHighPass (sampleRate)));
+    trafoFilter.setDesign (FilterDesigns::transformerBump (sampleRate));
+    safetyHighPassFilter.setDesign (FilterDesigns::safetyHighPass (sampleRate));
     safetyLowPassFilter.setCoefficients (safetyLowPass);
 
-    assignPassCoefficients (mainPass);
-    assignPassCoefficients (crossfadePass);
+    for (auto* pass : { &mainPass, &crossfadePass })
+    {
+        assignPassCoefficients (*pass);
+        pass->headBump.setDesign (FilterDesigns::tapeHeadBump (sampleRate));
+    }
 }
 
 void BrasswickZRXAudioProcessor::assignPassCoefficients (TubeTapePass& pass)
 {
     // In the order of the pass's pairs.
     const std::array<const CoefficientsPtr*, TubeTapePass::numPairs> designs {
-        &tiltLowShelf, &tiltHighShelf, &tiltPresencePeak, &tubeInputPeak, &tubeOutputPeak, &tapeLowBump, &tapePreEmphasis, &tapeDeEmphasis, &tapeSplitHighPass, &tapeHighShelf4k, &tapeHighShelf10k, &tapeMidPeak, &tapePresenceDip, &tapeHeadBump
+        &tiltLowShelf, &tiltHighShelf, &tiltPresencePeak, &tubeInputPeak, &tubeOutputPeak, &tapeLowBump, &tapePreEmphasis, &tapeDeEmphasis, &tapeSplitHighPass, &tapeHighShelf4k, &tapeHighShelf10k, &tapeMidPeak, &tapePresenceDip
     };
 
     for (size_t i = 0; i < designs.size(); ++i)
@@ -450,7 +452,7 @@ void BrasswickZRXAudioProcessor::processOutputStages (juce::AudioBuffer<float>& 
 
     outputFilters.process (channels, numChannels, numSamples);
     processFilterChannels (buffer, numSamples, numChannels, safetyLowPassFilter);
-    processFilterChannels (buffer, numSamples, numChannels, safetyHighPassFilter);
+    safetyHighPassFilter.process (buffer, numSamples, numChannels);
     limiter.process (channels, numChannels, numSamples);
 }
 
@@ -482,8 +484,9 @@ void BrasswickZRXAudioProcessor::resetSignalState()
         pass->state = {};
     }
 
-    for (auto* pair : { &trafoFilter, &safetyLowPassFilter, &safetyHighPassFilter })
-        resetFilterPair (*pair);
+    resetFilterPair (safetyLowPassFilter);
+    trafoFilter.reset();
+    safetyHighPassFilter.reset();
 
     outputFilters.reset();
     limiter.reset();

@@ -110,7 +110,11 @@ std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
     if (! readBounded (file, data))
         return nullptr;
 
-    const std::string_view text (static_cast<const char*> (data.getData()), data.getSize());
+    std::string_view text (static_cast<const char*> (data.getData()), data.getSize());
+
+    // Text editors may start the file with a byte-order mark.
+    if (text.starts_with ("\xEF\xBB\xBF"))
+        text.remove_prefix (3);
 
     if (text.find ('\0') != std::string_view::npos || ! juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size()) || ! hasSafeMarkup (text))
         return nullptr;

@@ -7,6 +7,7 @@
 
 #include <BinaryData.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -41,12 +42,19 @@ bool createFolder (const juce::File& folder)
 }
 
 // Copies file to dest when nothing is there yet; the import never replaces anything.
+// The copy goes through the checked writer: a short write leaves no truncated file
+// that would shadow the original for good, and the next start tries again.
 void copyIfAbsent (const juce::File& file, const juce::File& dest)
 {
     if (dest == juce::File() || dest.exists() || ! createFolder (dest.getParentDirectory()))
         return;
 
-    file.copyFileTo (dest);
+    juce::MemoryBlock content;
+
+    if (! file.loadFileAsData (content) || (juce::int64) content.getSize() != file.getSize())
+        return;
+
+    PresetFileWriter::replaceFileContent (dest, content.getData(), content.getSize(), { 32768, true });
 }
 
 bool isNameCharacterForbidden (juce::juce_wchar c)
@@ -176,7 +184,10 @@ juce::Array<juce::File> PresetManager::findLegacyPresetFolders() const
         {
             const auto candidate = dataFolder.getChildFile (makerFolderName).getChildFile (productFolder).getChildFile ("Presets");
 
-            if (candidate.isDirectory() && candidate != presetsFolder && ! result.contains (candidate))
+            const auto isSameFolder = [&candidate] (const juce::File& other)
+            { return candidate.getFullPathName().equalsIgnoreCase (other.getFullPathName()); };
+
+            if (candidate.isDirectory() && ! isSameFolder (presetsFolder) && std::none_of (result.begin(), result.end(), isSameFolder))
                 result.add (candidate);
         }
     }

@@ -8,6 +8,7 @@ namespace PresetPaths
 namespace
 {
 constexpr int maxScanDepth = 32;
+constexpr int maxFileNameBytes = 255;
 
 std::filesystem::path pathOf (const juce::File& file)
 {
@@ -99,11 +100,22 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursiv
 juce::File temporarySiblingFor (const juce::File& target, bool hidden)
 {
     const auto folder = target.getParentDirectory();
-    const auto prefix = (hidden ? "." : "") + target.getFileNameWithoutExtension() + "_temp";
+    const auto extension = target.getFileExtension();
+    auto base = target.getFileNameWithoutExtension();
+
+    // Room for the dot, "_temp", eight hex digits and the extension within the
+    // longest file name the file systems take, counted in UTF-8 bytes; the name is
+    // shortened a whole character at a time.
+    const auto room = maxFileNameBytes - (int) (1 + 5 + 8 + extension.getNumBytesAsUTF8());
+
+    while (base.isNotEmpty() && (int) base.getNumBytesAsUTF8() > room)
+        base = base.dropLastCharacters (1);
+
+    const auto prefix = (hidden ? "." : "") + base + "_temp";
 
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const auto name = prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + target.getFileExtension();
+        const auto name = prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + extension;
         const auto candidate = childInside (folder, name);
 
         if (candidate != juce::File() && ! candidate.exists())

@@ -2,9 +2,12 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
+
 namespace
 {
 using Makers = juce::dsp::IIR::ArrayCoefficients<float>;
+using PreciseMakers = juce::dsp::IIR::ArrayCoefficients<double>;
 
 constexpr float butterworthQ = 0.707f;
 
@@ -25,9 +28,9 @@ float belowNyquist (float frequency, float sampleRate)
 }
 
 // The design normalised by a0, as the coefficients object stores it, with its
-// feedback terms nudged inside the stability triangle where single-precision
-// rounding pushed them out: a pole pair within a few ulps of z = 1 (the 10 Hz
-// high-pass at 192 kHz) can otherwise land outside the unit circle.
+// feedback terms moved inside the stability triangle where single-precision
+// rounding pushed them out: a pole pair within a few ulps of z = 1 can otherwise
+// land outside the unit circle. A design that is not finite passes the signal.
 FilterDesigns::Design stable (FilterDesigns::Design design)
 {
     const auto a0Inverse = 1.0f / design[3];
@@ -35,16 +38,29 @@ FilterDesigns::Design stable (FilterDesigns::Design design)
     for (auto& value : design)
         value *= a0Inverse;
 
+    if (! std::all_of (design.begin(), design.end(), [] (float value)
+                       { return std::isfinite (value); }))
+        return { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+
     design[3] = 1.0f;
     auto& a1 = design[4];
     auto& a2 = design[5];
 
     a2 = std::clamp (a2, std::nextafter (-1.0f, 0.0f), std::nextafter (1.0f, 0.0f));
 
-    while (std::abs (a1) >= 1.0f + a2)
+    // One step to the edge, then at most a few ulps for the rounding of 1 + a2.
+    if (std::abs (a1) >= 1.0f + a2)
+        a1 = std::copysign (std::nextafter (1.0f + a2, 0.0f), a1);
+
+    for (int step = 0; step < 4 && std::abs (a1) >= 1.0f + a2; ++step)
         a1 = std::nextafter (a1, 0.0f);
 
     return design;
+}
+
+double preciseBelowNyquist (double frequency, double sampleRate)
+{
+    return std::min (0.45 * sampleRate, frequency);
 }
 
 float amount (float value)
@@ -151,18 +167,18 @@ Design tapePresenceDip (const FilterDesignInputs& in)
     return stable (Makers::makePeakFilter (in.sampleRate, belowNyquist (5500.0f, in.sampleRate), 3.0f, gainOf (-2.0f * amount (in.tape))));
 }
 
-Design tapeHeadBump (double sampleRate)
+PreciseDesign tapeHeadBump (double sampleRate)
 {
-    return stable (Makers::makePeakFilter (sampleRate, 80.0f, 0.3f, std::pow (10.0f, 0.3f)));
+    return PreciseMakers::makePeakFilter (sampleRate, preciseBelowNyquist (80.0, sampleRate), 0.3, std::pow (10.0, 0.3));
 }
 
-Design transformerBump (double sampleRate)
+PreciseDesign transformerBump (double sampleRate)
 {
-    return stable (Makers::makePeakFilter (sampleRate, 90.0f, 0.5f, std::pow (10.0f, 0.075f)));
+    return PreciseMakers::makePeakFilter (sampleRate, preciseBelowNyquist (90.0, sampleRate), 0.5, std::pow (10.0, 0.075));
 }
 
-Design safetyHighPass (double sampleRate)
+PreciseDesign safetyHighPass (double sampleRate)
 {
-    return stable (Makers::makeHighPass (sampleRate, 10.0f, butterworthQ));
+    return PreciseMakers::makeHighPass (sampleRate, preciseBelowNyquist (10.0, sampleRate), 0.707);
 }
 } // namespace FilterDesigns

@@ -25,6 +25,9 @@ namespace FilterDesigns
 {
 using Design = std::array<float, 6>;
 
+// Not normalised, for a filter that runs in double precision.
+using PreciseDesign = std::array<double, 6>;
+
 Design tiltLowShelf (const FilterDesignInputs&);
 Design tiltHighShelf (const FilterDesignInputs&);
 Design tiltPresencePeak (const FilterDesignInputs&);
@@ -40,10 +43,11 @@ Design tapeHighShelf10k (const FilterDesignInputs&);
 Design tapeMidPeak (const FilterDesignInputs&);
 Design tapePresenceDip (const FilterDesignInputs&);
 
-// Designs that do not follow the controls.
-Design tapeHeadBump (double sampleRate);
-Design transformerBump (double sampleRate);
-Design safetyHighPass (double sampleRate);
+// Designs that do not follow the controls; their low frequencies need double
+// precision, and they are held below Nyquist at any sample rate.
+PreciseDesign tapeHeadBump (double sampleRate);
+PreciseDesign transformerBump (double sampleRate);
+PreciseDesign safetyHighPass (double sampleRate);
 
 // The tone tilt in dB of each of its three filters.
 float tiltLowShelfDb (float tilt);

@@ -109,21 +109,30 @@ void OutputFilters::process (float* const* channels, int numChannels, int numSam
         {
             auto& sample = channels[channel][i];
             const auto x = sample;
-            const auto y = x + (outputHighPass[(size_t) channel].processSample (0, x) - x) * highPassOn;
-            sample = y + (outputLowPass[(size_t) channel].processSample (0, y) - y) * lowPassOn;
+            const auto highPassed = outputHighPass[(size_t) channel].processSample (0, x);
+            const auto y = x + (highPassed - x) * highPassOn;
+            const auto lowPassed = outputLowPass[(size_t) channel].processSample (0, y);
+            sample = y + (lowPassed - y) * lowPassOn;
+            lastFilterOutputs[(size_t) channel] = highPassed + lowPassed;
         }
     }
 
-    healFilters (numChannels);
+    resetNonFiniteFilters (numChannels);
 }
 
-void OutputFilters::healFilters (int numChannels) noexcept
+void OutputFilters::resetNonFiniteFilters (int numChannels) noexcept
 {
-    // Flushes denormals, and a NaN that a non-finite input left in the state.
+    // A filter whose state went non-finite gives non-finite output from then on,
+    // so its last output tells. Finite states are left alone: touching them would
+    // make the output depend on where the host's blocks end.
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        outputHighPass[(size_t) channel].snapToZero();
-        outputLowPass[(size_t) channel].snapToZero();
+        if (! std::isfinite (lastFilterOutputs[(size_t) channel]))
+        {
+            outputHighPass[(size_t) channel].reset();
+            outputLowPass[(size_t) channel].reset();
+            lastFilterOutputs[(size_t) channel] = 0.0f;
+        }
     }
 }
 
@@ -138,4 +147,6 @@ void OutputFilters::reset() noexcept
     for (auto* filters : { &outputHighPass, &outputLowPass })
         for (auto& filter : *filters)
             filter.reset();
+
+    lastFilterOutputs = {};
 }

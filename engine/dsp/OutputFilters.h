@@ -30,11 +30,12 @@ private:
     using Filter = juce::dsp::StateVariableTPTFilter<float>;
 
     void setCutoffs (float highPassCutoff, float lowPassCutoff) noexcept;
-    void healFilters (int numChannels) noexcept;
+    void resetNonFiniteFilters (int numChannels) noexcept;
 
     std::array<Filter, 2> outputHighPass, outputLowPass;
     juce::SmoothedValue<float> highPassFreqSmoother, lowPassFreqSmoother;
     juce::SmoothedValue<float> highPassOnSmoother, lowPassOnSmoother;
+    std::array<float, 2> lastFilterOutputs {};
     float lastHighPassCutoff = -1.0f;
     float lastLowPassCutoff = -1.0f;
     float sampleRate = 44100.0f;

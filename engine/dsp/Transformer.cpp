@@ -44,7 +44,7 @@ void Transformer::prepare (int maxBlockSize)
 void Transformer::process (juce::AudioBuffer<float>& buffer,
                            int numChannels,
                            int numSamples,
-                           FilterPair& filter,
+                           PreciseFilterPair& filter,
                            juce::SmoothedValue<float>& onRamp,
                            float amountPercent,
                            bool useTanh27)
@@ -66,9 +66,7 @@ void Transformer::process (juce::AudioBuffer<float>& buffer,
 
         shape (samples, wet, numSamples, inputTrim * drive, level, useTanh27);
 
-        float* wetChannel[] = { wet };
-        juce::dsp::AudioBlock<float> wetBlock (wetChannel, 1, (size_t) numSamples);
-        filter[channel].process (juce::dsp::ProcessContextReplacing<float> (wetBlock));
+        filter.processChannel (channel, wet, numSamples);
 
         if (rampMoves)
             blend (samples, wet, ramp.get(), numSamples);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/FilterPair.h"
+#include "engine/dsp/PreciseFilterPair.h"
 
 // The transformer stage: the signal is driven into a soft shaper, levelled by the
 // inverse square root of the drive, given a gentle 90 Hz bump and blended in by its
@@ -16,7 +16,7 @@ public:
     void process (juce::AudioBuffer<float>& buffer,
                   int numChannels,
                   int numSamples,
-                  FilterPair& filter,
+                  PreciseFilterPair& filter,
                   juce::SmoothedValue<float>& onRamp,
                   float amountPercent,
                   bool useTanh27);

@@ -4,6 +4,8 @@ void TubeTapePass::resetFilters()
 {
     for (auto& pair : pairs)
         resetFilterPair (pair);
+
+    headBump.reset();
 }
 
 void TubeTapePass::processToneFilters (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/FilterPair.h"
+#include "engine/dsp/PreciseFilterPair.h"
 
 // Running state of one tube/tape pass besides its filters.
 struct TubeTapePassState
@@ -48,7 +49,6 @@ struct TubeTapePass
         tapeHighShelf10k,
         tapeMidPeak,
         tapePresenceDip,
-        tapeHeadBump,
         numPairs
     };
 
@@ -60,5 +60,8 @@ struct TubeTapePass
     void processToneFilters (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
 
     std::array<FilterPair, numPairs> pairs;
+
+    // The tape's fixed 80 Hz head bump, last in its post chain.
+    PreciseFilterPair headBump;
     TubeTapePassState state;
 };

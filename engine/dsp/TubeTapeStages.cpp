@@ -363,7 +363,7 @@ void TubeTapeStages::processTapeChunk (int channel, float* samples, int numSampl
     // The head bump grows with the tape amount.
     auto& bumped = shaped;
     std::copy (wet.begin(), wet.begin() + numSamples, bumped.begin());
-    runFilter (TubeTapePass::tapeHeadBump, channel, bumped.data(), numSamples);
+    pass.headBump.processChannel (channel, bumped.data(), numSamples);
 
     auto& lowpass = state.tapeLowpassState[(size_t) channel];
 

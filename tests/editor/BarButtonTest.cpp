@@ -48,9 +48,12 @@ juce::Colour fillOf (const juce::Image& image)
 
 const juce::Rectangle<int> textArea { 20, 4, 88, 24 };
 
+// The hover glow eases over 150 ms.
+constexpr juce::uint32 hoverFadeMs = 150;
+
 void settleHover (BarButton& button)
 {
-    button.hoverStartMs = juce::Time::getMillisecondCounter() - (juce::uint32) BarButton::hoverFadeMs;
+    button.hoverStartMs = juce::Time::getMillisecondCounter() - hoverFadeMs;
     button.timerCallback();
 }
 } // namespace
@@ -155,7 +158,7 @@ TEST (BarButton, HoverEasesInAndReversesWithoutJumping)
 
     // Halfway through the fade the smoothstep is at one half.
     button->startHoverAnimation (1.0f);
-    button->hoverStartMs = juce::Time::getMillisecondCounter() - (juce::uint32) BarButton::hoverFadeMs / 2;
+    button->hoverStartMs = juce::Time::getMillisecondCounter() - hoverFadeMs / 2;
     button->timerCallback();
     EXPECT_NEAR (button->hoverAmount, 0.5f, 0.08f);
 
@@ -315,4 +318,61 @@ TEST (BarButton, LooksFinished)
     }
 
     EXPECT_TRUE (writeRender (image, "bar_buttons").existsAsFile());
+
+    // Each button's fill, sampled 4 pixels in from its left edge at mid-height
+    // (the render is at twice the size).
+    struct Sample
+    {
+        const char* what;
+        juce::Rectangle<int> bounds;
+        juce::uint32 argb;
+    };
+
+    const Sample samples[] {
+        { "menu item at rest", { 172, 15, 34, 34 }, 0xff383838 },
+        { "menu item at full hover", { 482, 15, 34, 34 }, 0xff4c4c4c },
+        { "active slot button", { 528, 15, 34, 34 }, 0xff383838 },
+        { "filled look with its custom fill", { 56, 96, 128, 32 }, 0xffec5a37 },
+        { "filled look hovered toward its hover colour", { 56, 136, 128, 32 }, 0xff4c4c4c },
+        { "filled look in the limiter's colours", { 56, 176, 128, 32 }, 0xffe0a33a },
+        { "default look", { 232, 96, 96, 32 }, 0xff4c4c4c },
+        { "disabled menu item", { 376, 96, 200, 32 }, 0xff383838 },
+        { "menu row at full hover", { 376, 136, 200, 32 }, 0xff4c4c4c },
+    };
+
+    for (const auto& sample : samples)
+    {
+        const auto pixel = image.getPixelAt (2 * (sample.bounds.getX() + 4), 2 * sample.bounds.getCentreY());
+        const juce::Colour expected (sample.argb);
+        EXPECT_NEAR (pixel.getRed(), expected.getRed(), 2) << sample.what;
+        EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 2) << sample.what;
+        EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 2) << sample.what;
+    }
+
+    // Text colours: light on the active slot button, dark on the inactive one.
+    const auto inkOf = [&image] (juce::Rectangle<int> bounds, juce::Colour fill)
+    {
+        juce::Colour ink = fill;
+        float farthest = 0.0f;
+
+        for (int y = 2 * bounds.getY(); y < 2 * bounds.getBottom(); ++y)
+        {
+            for (int x = 2 * bounds.getX() + 16; x < 2 * bounds.getRight() - 16; ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+                const auto distance = std::abs (pixel.getPerceivedBrightness() - fill.getPerceivedBrightness());
+
+                if (distance > farthest)
+                {
+                    farthest = distance;
+                    ink = pixel;
+                }
+            }
+        }
+
+        return ink;
+    };
+
+    EXPECT_GT (inkOf ({ 528, 15, 34, 34 }, juce::Colour (0xff383838)).getPerceivedBrightness(), 0.85f) << "active: light text 0xFFF2F0E9";
+    EXPECT_LT (inkOf ({ 562, 15, 34, 34 }, juce::Colour (0xff383838)).getPerceivedBrightness(), 0.15f) << "inactive: dark text 0xFF1C1C1C";
 }

@@ -174,4 +174,49 @@ TEST (EmbeddedFonts, LooksFinished)
     }
 
     EXPECT_TRUE (writeRender (canvas, "fonts").existsAsFile());
+
+    // Every line is drawn in the light text colour 0xFFF2F0E9 from x 16,
+    // and the weights show: bold and black carry more ink than light.
+    const juce::Colour textColour (0xfff2f0e9);
+    std::vector<double> inkPerLine;
+
+    for (int line = 0; line < 5; ++line)
+    {
+        auto brightest = juce::Colours::black;
+        auto firstInkX = canvas.getWidth();
+        double ink = 0.0;
+
+        for (int y = 12 + 34 * line; y < 12 + 34 * line + 32; ++y)
+        {
+            for (int x = 0; x < canvas.getWidth(); ++x)
+            {
+                const auto pixel = canvas.getPixelAt (x, y);
+
+                if (pixel.getBrightness() > brightest.getBrightness())
+                    brightest = pixel;
+
+                if (pixel.getBrightness() > 0.5f)
+                {
+                    firstInkX = std::min (firstInkX, x);
+                    ink += pixel.getBrightness();
+                }
+            }
+        }
+
+        SCOPED_TRACE (line);
+        // Thin strokes of the light weight stay a little under full coverage.
+        EXPECT_NEAR (brightest.getRed(), textColour.getRed(), 12);
+        EXPECT_NEAR (brightest.getGreen(), textColour.getGreen(), 12);
+        EXPECT_NEAR (brightest.getBlue(), textColour.getBlue(), 12);
+        EXPECT_GT (brightest.getRed(), brightest.getBlue());
+
+        // A glyph's ink may start a little left of its pen position (the Jost J).
+        EXPECT_GE (firstInkX, 12);
+        EXPECT_LE (firstInkX, 19);
+        inkPerLine.push_back (ink);
+    }
+
+    // Per character: the bold line has fewer characters than the light one.
+    EXPECT_GT (inkPerLine[1] / 26.0, 1.2 * inkPerLine[2] / 29.0);
+    EXPECT_GT (inkPerLine[3] / 17.0, inkPerLine[1] / 26.0);
 }

@@ -402,4 +402,24 @@ TEST (InteractiveSlider, LooksFinished)
 
     EXPECT_TRUE (writeRender (image, "knobs").existsAsFile());
     editor.setLookAndFeel (nullptr);
+
+    // A knob showing its value draws the text in its text colour over its middle;
+    // the same knob without the text has far fewer pixels of that colour there.
+    const auto pixelsOf = [&image] (juce::Rectangle<int> bounds, juce::Colour colour)
+    {
+        auto count = 0;
+        const auto middle = bounds.reduced (bounds.getWidth() / 5, bounds.getHeight() / 3) * 2;
+
+        for (int y = middle.getY(); y < middle.getBottom(); ++y)
+            for (int x = middle.getX(); x < middle.getRight(); ++x)
+                if (const auto pixel = image.getPixelAt (x, y); std::abs (pixel.getBrightness() - colour.getBrightness()) < 0.04f && pixel.getSaturation() < 0.1f)
+                    ++count;
+
+        return count;
+    };
+
+    // Black knobs, -3.5 dB shown and 6 dB hidden: white text.
+    EXPECT_GT (pixelsOf (knobs[3].bounds, juce::Colours::white), 3 * pixelsOf (knobs[4].bounds, juce::Colours::white) + 20);
+    // White knobs show black text.
+    EXPECT_GT (pixelsOf (knobs[2].bounds, juce::Colours::black), 20);
 }

@@ -219,4 +219,26 @@ TEST (PanelRendering, LooksFinished)
     }
 
     EXPECT_TRUE (writeRender (canvas, "panels").existsAsFile());
+
+    // The accent panel's fill runs from 0xE6646464 at the top (with its faint
+    // highlight) to 0xD63D3D3D at the bottom (with its shade), grey throughout.
+    const auto accentTop = canvas.getPixelAt (416, 30);
+    const auto accentBottom = canvas.getPixelAt (416, 216);
+    EXPECT_NEAR (accentTop.getRed(), 0x60, 12);
+    EXPECT_NEAR (accentBottom.getRed(), 0x32, 12);
+    EXPECT_EQ (accentTop.getRed(), accentTop.getGreen());
+    EXPECT_EQ (accentTop.getGreen(), accentTop.getBlue());
+
+    // The default panel is nearly black, slightly blue, from 0xDE0F0F12 to 0xD1030305.
+    const auto infoTop = canvas.getPixelAt (136, 30);
+    const auto infoMiddle = canvas.getPixelAt (136, 172);
+    const auto infoBottom = canvas.getPixelAt (136, 312);
+    EXPECT_LT (infoMiddle.getBrightness(), 0.08f);
+    EXPECT_LT (infoMiddle.getBrightness(), infoTop.getBrightness());
+    EXPECT_LT (infoBottom.getBrightness(), infoMiddle.getBrightness());
+    EXPECT_GE (infoMiddle.getBlue(), infoMiddle.getRed());
+
+    // Both carry a light 1-pixel border (white at 20 % and 18 %) on their edges.
+    for (const auto& [edge, inside] : { std::pair { juce::Point { 16, 172 }, juce::Point { 20, 172 } }, { { 296, 124 }, { 300, 124 } } })
+        EXPECT_GT (canvas.getPixelAt (edge.x, edge.y).getBrightness(), canvas.getPixelAt (inside.x, inside.y).getBrightness() + 0.04f) << edge.toString();
 }

@@ -7,22 +7,46 @@
 namespace
 {
 constexpr double sampleRate = 48000.0;
+constexpr int referenceBlockSize = 512;
 
-juce::AudioBuffer<float> renderInBlocks (int blockSize, float tape)
+struct Case
+{
+    float tilt;
+    bool outputFilters;
+    bool controlsChangeAfterPreparation = false;
+    float tape = 0.0f;
+};
+
+void setControls (BrasswickZRXAudioProcessor& processor, float tilt, bool outputFilters, float tube)
+{
+    setParameter (processor, ParameterIds::toneTilt, tilt);
+    setParameter (processor, ParameterIds::tubeMix, tube);
+    setParameter (processor, ParameterIds::outLowCutFreq, outputFilters ? 60.0f : 0.0f);
+    setParameter (processor, ParameterIds::outHighCutFreq, outputFilters ? 9000.0f : 20001.0f);
+}
+
+juce::AudioBuffer<float> render (const Case& c, int blockSize)
 {
     BrasswickZRXAudioProcessor processor;
-    setParameter (processor, ParameterIds::toneTilt, 70.0f);
-    setParameter (processor, ParameterIds::tubeMix, 60.0f);
-    setParameter (processor, ParameterIds::tapeMix, tape);
-    setParameter (processor, ParameterIds::outLowCutFreq, 60.0f);
-    setParameter (processor, ParameterIds::outHighCutFreq, 9000.0f);
+    setParameter (processor, ParameterIds::tapeMix, c.tape);
     setParameter (processor, ParameterIds::inputGain, 6.0f);
     setParameter (processor, ParameterIds::clipMode, 2.0f);
     setParameter (processor, ParameterIds::globalMix, 80.0f);
     processor.v3Enabled = true;
     processor.v3Amount = 3.0f;
     processor.setDriftSeed (11);
-    prepareProcessor (processor, sampleRate, 4096);
+
+    if (c.controlsChangeAfterPreparation)
+    {
+        setControls (processor, 100.0f - c.tilt, ! c.outputFilters, 20.0f);
+        prepareProcessor (processor, sampleRate, blockSize);
+        setControls (processor, c.tilt, c.outputFilters, 60.0f);
+    }
+    else
+    {
+        setControls (processor, c.tilt, c.outputFilters, 60.0f);
+        prepareProcessor (processor, sampleRate, blockSize);
+    }
 
     juce::Random random (5);
     auto buffer = makeSine (2, 48000, 180.0, 0.5f, sampleRate);
@@ -33,43 +57,51 @@ juce::AudioBuffer<float> renderInBlocks (int blockSize, float tape)
     processInBlocks (processor, buffer, blockSize);
     return buffer;
 }
+
+float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int start = 0)
+{
+    float largest = 0.0f;
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = start; i < a.getNumSamples(); ++i)
+            largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+
+    return largest;
+}
 } // namespace
 
-TEST (BlockSizeIndependence, SameOutputWhateverTheBlockSize)
+// With settled controls the host's block size changes the output by float rounding
+// alone (measured: at most 1.5e-6, with blocks of one sample). Controls that move
+// after preparation glide per block, and the designs come to rest within their
+// redesign tolerances of the target, wherever the blocks put them (measured:
+// 3.5e-4 from 0.25 s on). The tape's drift takes one random step per block
+// (measured: 1.5e-4).
+TEST (BlockSizeIndependence, OutputDependsOnTheBlockSizeOnlyByRounding)
 {
-    for (auto tape : { 0.0f, 70.0f })
+    struct Row
     {
-        const auto reference = renderInBlocks (512, tape);
+        Case c;
+        int settledFrom;
+        float bound;
+    };
 
-        for (auto blockSize : { 37, 64, 4096 })
+    std::vector<Row> rows;
+
+    for (const auto tilt : { 0.0f, 30.0f, 49.0f, 70.0f, 100.0f })
+        for (const auto outputFilters : { false, true })
+            rows.push_back ({ { tilt, outputFilters }, 0, 2.0e-6f });
+
+    rows.push_back ({ { 70.0f, true, true }, 12000, 5.0e-4f });
+    rows.push_back ({ { 70.0f, true, false, 70.0f }, 0, 3.0e-4f });
+
+    for (const auto& [c, settledFrom, bound] : rows)
+    {
+        const auto reference = render (c, referenceBlockSize);
+
+        for (const auto blockSize : { 1, 37, 64, 4096 })
         {
-            const auto output = renderInBlocks (blockSize, tape);
-            float largestDifference = 0.0f;
-            double differenceEnergy = 0.0, signalEnergy = 0.0;
-
-            for (int channel = 0; channel < 2; ++channel)
-            {
-                for (int i = 0; i < reference.getNumSamples(); ++i)
-                {
-                    const auto difference = output.getSample (channel, i) - reference.getSample (channel, i);
-                    largestDifference = std::max (largestDifference, std::abs (difference));
-                    differenceEnergy += (double) difference * difference;
-                    signalEnergy += (double) reference.getSample (channel, i) * reference.getSample (channel, i);
-                }
-            }
-
-            // The tape's drift takes one random step per block; everything else is
-            // exact. The drift's effect is tiny, though the tape's soft knee can
-            // turn a rounding difference into a sample-sized step now and then.
-            if (tape <= 0.0f)
-            {
-                EXPECT_EQ (largestDifference, 0.0f) << "blocks of " << blockSize;
-            }
-            else
-            {
-                EXPECT_LT (largestDifference, 5.0e-3f) << "blocks of " << blockSize;
-                EXPECT_LT (10.0 * std::log10 (differenceEnergy / signalEnergy), -60.0) << "blocks of " << blockSize;
-            }
+            SCOPED_TRACE (juce::String ("tilt ") + juce::String (c.tilt) + (c.outputFilters ? ", output filters on" : ", output filters off") + (c.controlsChangeAfterPreparation ? ", controls changed after preparation" : "") + ", tape " + juce::String (c.tape) + ", blocks of " + juce::String (blockSize));
+            EXPECT_LE (largestDifference (render (c, blockSize), reference, settledFrom), bound);
         }
     }
 }

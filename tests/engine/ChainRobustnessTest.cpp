@@ -2,6 +2,8 @@
 
 #include "engine/ParameterLayout.h"
 
+#include "support/TestSignals.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -69,6 +71,25 @@ TEST (ChainRobustness, EverySampleRateGivesFiniteOutputAtExtremeSettings)
             EXPECT_TRUE (allFinite (buffer, 0, buffer.getNumSamples()));
             EXPECT_LT (buffer.getMagnitude (0, buffer.getNumSamples()), 1.0e3f);
         }
+    }
+}
+
+TEST (ChainRobustness, AbsurdSampleRatesPrepareAndGiveFiniteOutput)
+{
+    // Far below any host's rate every fixed design frequency passes Nyquist; the
+    // designs hold them below it and the preparation finishes at once.
+    for (const auto rate : { 1.0, 20.0, 100.0, 179.0 })
+    {
+        BrasswickZRXAudioProcessor processor;
+        setParameter (processor, ParameterIds::tapeMix, 100.0f);
+        setParameter (processor, ParameterIds::tubeMix, 100.0f);
+        prepareProcessor (processor, rate, 64);
+
+        auto buffer = makeSine (2, 256, 0.1 * rate, 0.5f, rate);
+        processInBlocks (processor, buffer, 64);
+
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_TRUE (TestSignals::allFinite (buffer.getReadPointer (channel), buffer.getNumSamples())) << rate;
     }
 }
 

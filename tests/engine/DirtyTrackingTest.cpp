@@ -73,7 +73,12 @@ TEST_F (DirtyTracking, TheTrackingWindowHidesTheProcessorsOwnMoves)
     processor.captureSlotBaseline (0);
     EXPECT_EQ (processor.trackingSuppressedUntilMs.load(), 0u) << "a capture clears its window";
 
+    // The window reaches 200 ms ahead.
+    const auto before = juce::Time::getMillisecondCounter();
     processor.suppressParameterTracking();
+    const auto after = juce::Time::getMillisecondCounter();
+    EXPECT_GE (processor.trackingSuppressedUntilMs.load(), before + 200);
+    EXPECT_LE (processor.trackingSuppressedUntilMs.load(), after + 200);
     EXPECT_TRUE (processor.isParameterTrackingSuppressed());
     setParameter (processor, tapeMix, 50.0f);
     EXPECT_FALSE (processor.slotDirty[0]);

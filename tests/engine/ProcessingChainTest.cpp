@@ -142,35 +142,6 @@ TEST (ProcessingChain, ProcessesMonoBlocksLikeTheLeftChannel)
     EXPECT_EQ (mono.getMeterUpdateCount(), 8);
 }
 
-TEST (ProcessingChain, GivesTheSameOutputWhateverTheBlockSize)
-{
-    auto input = makeSine (2, 48000, 220.0, 0.7f, sampleRate);
-    input.addFrom (1, 0, makeNoise (1, 48000, 0.2f), 0, 0, 48000);
-
-    juce::AudioBuffer<float> reference;
-
-    for (const auto blockSize : { 37, 64, 512, 4096 })
-    {
-        BrasswickZRXAudioProcessor processor;
-        setParameter (processor, ParameterIds::toneTilt, 80.0f);
-        setParameter (processor, ParameterIds::inputGain, 6.0f);
-        prepareProcessor (processor, sampleRate, blockSize);
-
-        auto output = input;
-        processInBlocks (processor, output, blockSize);
-
-        if (reference.getNumSamples() == 0)
-        {
-            reference = output;
-            continue;
-        }
-
-        SCOPED_TRACE (blockSize);
-        expectSameSamples (output, 0, reference, 0);
-        expectSameSamples (output, 1, reference, 1);
-    }
-}
-
 TEST (ProcessingChain, FirstPreparationFillsTheEmptyInactiveSlotOnce)
 {
     BrasswickZRXAudioProcessor processor;

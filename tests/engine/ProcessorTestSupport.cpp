@@ -81,8 +81,7 @@ void setNeutralChain (BrasswickZRXAudioProcessor& processor)
 
 double safetyFilterGain (double frequency, double sampleRate)
 {
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    const auto lowPass = Coefficients::makeLowPass (sampleRate, std::min (0.49f * (float) sampleRate, 20000.0f), 0.707f);
-    const auto highPass = Coefficients::makeHighPass (sampleRate, 10.0f, 0.707f);
+    const auto lowPass = juce::dsp::IIR::Coefficients<float>::makeLowPass (sampleRate, std::min (0.49f * (float) sampleRate, 20000.0f), 0.707f);
+    const auto highPass = juce::dsp::IIR::Coefficients<double>::makeHighPass (sampleRate, 10.0, 0.707);
     return lowPass->getMagnitudeForFrequency (frequency, sampleRate) * highPass->getMagnitudeForFrequency (frequency, sampleRate);
 }

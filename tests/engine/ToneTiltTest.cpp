@@ -36,12 +36,13 @@ double measureToneGain (BrasswickZRXAudioProcessor& processor, double frequency,
     return measureAmplitude (buffer, 0, frequency, rate, settle, span) / amplitude;
 }
 
-// The filters run in single precision: their rounding, amplified most by the 10 Hz
-// high-pass whose poles sit nearest the unit circle, stays below 1e-4 of the tone
-// (it reaches 9e-5 at 60 Hz and 96 kHz).
-// A design off by 1 % in frequency or 0.05 dB in gain moves some of these gains
-// by more than 5e-4.
-constexpr double tolerance = 2.0e-4;
+// Rounding in the filters stays well below 2e-5 of the tone. A design off by 1 % in
+// frequency or 0.05 dB in gain moves some of these gains by more than 5e-4.
+constexpr double tolerance = 2.0e-5;
+
+// A glide ends with the designs within their redesign tolerance (0.02 of tilt) of
+// the target, which moves a gain by up to 1.3e-4.
+constexpr double glideTolerance = 2.0e-4;
 } // namespace
 
 TEST (ToneTilt, ShapesSinesAsItsShelvesAndPeakDesign)
@@ -72,9 +73,9 @@ TEST (ToneTilt, GlidesToANewSettingAndFollowsTheSampleRate)
 
     // Turned after preparation: the designs glide there within 90 ms.
     setParameter (processor, ParameterIds::toneTilt, 10.0f);
-    EXPECT_NEAR (measureToneGain (processor, 60.0, 48000.0) / expectedToneGain (10.0f, 60.0, 48000.0), 1.0, tolerance);
+    EXPECT_NEAR (measureToneGain (processor, 60.0, 48000.0) / expectedToneGain (10.0f, 60.0, 48000.0), 1.0, glideTolerance);
 
     // Prepared again at another rate, the first block designs for it.
     prepareProcessor (processor, 96000.0);
-    EXPECT_NEAR (measureToneGain (processor, 60.0, 96000.0) / expectedToneGain (10.0f, 60.0, 96000.0), 1.0, tolerance);
+    EXPECT_NEAR (measureToneGain (processor, 60.0, 96000.0) / expectedToneGain (10.0f, 60.0, 96000.0), 1.0, glideTolerance);
 }

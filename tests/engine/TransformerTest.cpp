@@ -18,7 +18,7 @@ constexpr float smallSignal = 1.0e-3f;
 double expectedTransformerGain (float amountPercent, double frequency)
 {
     const auto drive = std::clamp (amountPercent / 100.0f, 0.5f, 1.5f) * 1.85f;
-    const auto bump = juce::dsp::IIR::Coefficients<float>::makePeakFilter (rate, 90.0f, 0.5f, std::pow (10.0f, 0.075f));
+    const auto bump = juce::dsp::IIR::Coefficients<double>::makePeakFilter (rate, 90.0, 0.5, std::pow (10.0, 0.075));
     return 0.96605098 * std::sqrt ((double) drive) * bump->getMagnitudeForFrequency (frequency, rate) * safetyFilterGain (frequency, rate);
 }
 
@@ -43,10 +43,10 @@ double measuredGain (const juce::AudioBuffer<float>& output, double frequency, f
 
 TEST (Transformer, SmallSignalGainFollowsTheDriveAndTheBump)
 {
-    // Float rounding in the filters and the shaper stays below 5e-5 relative; a
+    // Rounding in the filters and the shaper stays well below 2e-5 relative; a
     // wrong bump frequency, Q or gain, or a wrong drive law, moves these gains by
     // far more than the tolerance.
-    constexpr double tolerance = 1.0e-4;
+    constexpr double tolerance = 2.0e-5;
 
     for (const auto amount : { 50.0f, 100.0f, 150.0f })
     {
@@ -64,7 +64,7 @@ TEST (Transformer, SwitchedOffLeavesOnlyTheSafetyFilters)
     for (const auto frequency : { 20.0, 90.0, 1000.0 })
     {
         const auto output = runSine (100.0f, false, frequency, 0.5f);
-        EXPECT_NEAR (measuredGain (output, frequency, 0.5f) / safetyFilterGain (frequency, rate), 1.0, 1.0e-4) << frequency << " Hz";
+        EXPECT_NEAR (measuredGain (output, frequency, 0.5f) / safetyFilterGain (frequency, rate), 1.0, 2.0e-5) << frequency << " Hz";
     }
 }
 

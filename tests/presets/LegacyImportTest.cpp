@@ -44,6 +44,19 @@ TEST_F (LegacyImport, FindsTheMakersEarlierProductFolders)
                (juce::Array<juce::File> { userData.getChildFile ("KyvDSP/ZRX/Presets"), commonData.getChildFile ("KyvDSP/ZRX/Presets"), commonLegacy }));
 }
 
+TEST_F (LegacyImport, TheStoresOwnFolderIsNoCandidateWhateverItsCase)
+{
+    // The store's folder and a candidate differ in case only: the same folder on a
+    // file system that ignores case, and not imported from on any.
+    const auto candidate = userData.getChildFile ("KyvDSP/KyvDSP ZRX/Presets");
+    candidate.createDirectory();
+    commonLegacy.createDirectory();
+
+    auto store = makeStore ("KyvDSP zrx");
+    ASSERT_EQ (store->presetsFolder, userData.getChildFile ("KyvDSP/KyvDSP zrx/Presets"));
+    EXPECT_EQ (store->findLegacyPresetFolders(), (juce::Array<juce::File> { commonLegacy }));
+}
+
 TEST_F (LegacyImport, CopiesMissingUserPresetsWithTheirFolders)
 {
     writeText (userLegacy.getChildFile ("User/Bass/Deep.kyv"), "legacy deep");

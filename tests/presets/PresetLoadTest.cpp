@@ -84,6 +84,15 @@ TEST_F (PresetLoading, AppliesEveryParameter)
         expectValue (id, value);
 }
 
+TEST_F (PresetLoading, AcceptsAByteOrderMark)
+{
+    // Written as UTF-8, the mark is the bytes EF BB BF.
+    load (juce::String::charToString (0xFEFF) + presetText ({ { "tubeMix", "33" }, { "tonePost", "1" } }));
+    ASSERT_EQ ((juce::uint8) bytesOf (userPreset)[0], 0xEF);
+    expectValue ("tubeMix", 33.0f);
+    expectValue ("tonePost", 1.0f);
+}
+
 TEST_F (PresetLoading, PresetWithoutTonePostSwitchesItOff)
 {
     setNonDefaultState();

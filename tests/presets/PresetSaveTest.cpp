@@ -89,6 +89,27 @@ TEST_F (PresetSaving, RefusesUnusableNames)
     EXPECT_TRUE (userFolderContent().isEmpty());
 }
 
+TEST_F (PresetSaving, SavesTheLongestNamesWhoseFileNameFits)
+{
+    // 62 characters of four bytes each: the file name takes 252 of the 255 bytes
+    // a name may have, which leaves no room for a longer temporary name.
+    juce::String longName;
+
+    for (int i = 0; i < 62; ++i)
+        longName += juce::String::charToString ((juce::juce_wchar) (0x1F600 + i));
+
+    for (const auto& name : { longName, juce::String::repeatedString ("n", 64) })
+    {
+        ASSERT_EQ (store.sanitisePresetName (name), name);
+        const auto result = save (name);
+        EXPECT_EQ (result.code, PresetSaveStatus::ok) << result.message;
+        EXPECT_EQ (savedFile, store.presetsFolder.getChildFile ("User/" + name + ".kyv"));
+        EXPECT_TRUE (savedFile.existsAsFile());
+    }
+
+    EXPECT_EQ (userFolderContent().size(), 2);
+}
+
 TEST_F (PresetSaving, ReportsAFolderThatCannotBeMade)
 {
     const auto userFolder = store.presetsFolder.getChildFile ("User");
@@ -177,6 +198,30 @@ TEST_F (PresetSavingInAnotherProcess, ReportsATemporaryFileThatCannotBeCreated)
     EXPECT_EQ (saved.code, PresetSaveStatus::temporaryFileError);
     EXPECT_EQ (saved.message, "Failed to open temporary preset file.");
     EXPECT_EQ (open.loadFileAsString(), "writable, in a folder that is not");
+}
+
+TEST_F (PresetSavingInAnotherProcess, ShortLegacyImportLeavesNothingAndIsRetried)
+{
+    runAs ({}, { "construct" });
+
+    // A legacy preset longer than the file-size limit lets through.
+    const auto legacy = home.getChildFile (".config/KyvDSP/KyvDSP ZRX/Presets");
+    const auto content = factoryPresetSource ("Default.kyv").loadFileAsString() + "<!-- " + juce::String::repeatedString ("notes ", 180) + "-->\r\n";
+    ASSERT_GT (content.getNumBytesAsUTF8(), 1600u);
+    writeText (legacy.getChildFile ("Imported.kyv"), content);
+    writeText (legacy.getChildFile ("User/Deep/Kept.kyv"), content);
+
+    runAs ({ "prlimit", "--fsize=700", "--" }, { "construct" });
+
+    EXPECT_FALSE (presets.getChildFile ("Imported.kyv").exists());
+    EXPECT_FALSE (presets.getChildFile ("User/Deep/Kept.kyv").exists());
+    EXPECT_TRUE (relativeFilesBelow (presets.getChildFile ("User")).isEmpty());
+    EXPECT_EQ (relativeFilesBelow (presets.getChildFile ("Factory")).size(), 19);
+
+    runAs ({}, { "construct" });
+
+    EXPECT_EQ (presets.getChildFile ("Imported.kyv").loadFileAsString(), content);
+    EXPECT_EQ (presets.getChildFile ("User/Deep/Kept.kyv").loadFileAsString(), content);
 }
 
 TEST_F (PresetSavingInAnotherProcess, ShortWriteFailsAndKeepsEveryFile)

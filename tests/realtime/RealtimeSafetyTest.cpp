@@ -1,6 +1,7 @@
 #include "engine/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/rtsan_interface.h>
 
 namespace
 {
@@ -10,6 +11,88 @@ void processOnAudioThread (juce::AudioProcessor& processor, juce::AudioBuffer<fl
 {
     processor.processBlock (buffer, midi);
 }
+
+// The wrapper applies host automation on the audio thread before the block: the
+// parameter's new value, then its listeners. The framework calls them under its
+// own locks (the parameter's listener lock and the parameter store's); the watch
+// pauses for the framework and AutomationWatch resumes it for the processor's
+// listener.
+void automateAndProcess (juce::AudioProcessor& processor,
+                         juce::AudioProcessorParameter& parameter,
+                         float normalisedValue,
+                         juce::AudioBuffer<float>& buffer,
+                         juce::MidiBuffer& midi) [[clang::nonblocking]]
+{
+    parameter.setValue (normalisedValue);
+    __rtsan_disable();
+    parameter.sendValueChangedMessageToListeners (normalisedValue);
+    __rtsan_enable();
+    processor.processBlock (buffer, midi);
+}
+
+// Puts the processor's parameter listener between two of its own on each tracked
+// parameter: the first resumes the watch, the second pauses it again. The parameter
+// store calls a parameter's listeners in the order they were added.
+class AutomationWatch
+{
+public:
+    explicit AutomationWatch (BrasswickZRXAudioProcessor& p)
+        : processor (p)
+    {
+        for (const auto& id : processor.trackedParamIds)
+        {
+            processor.parameters.removeParameterListener (id, processorListener());
+            processor.parameters.addParameterListener (id, &opener);
+            processor.parameters.addParameterListener (id, processorListener());
+            processor.parameters.addParameterListener (id, &closer);
+        }
+    }
+
+    ~AutomationWatch()
+    {
+        for (const auto& id : processor.trackedParamIds)
+        {
+            processor.parameters.removeParameterListener (id, &opener);
+            processor.parameters.removeParameterListener (id, &closer);
+        }
+    }
+
+    int watchedChanges() const { return closer.calls; }
+
+private:
+    struct Switch final : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit Switch (bool resumesWatch)
+            : resumes (resumesWatch)
+        {
+        }
+
+        void parameterChanged (const juce::String&, float) override
+        {
+            if (resumes)
+            {
+                __rtsan_enable();
+            }
+            else
+            {
+                __rtsan_disable();
+                ++calls;
+            }
+        }
+
+        const bool resumes;
+        int calls = 0;
+    };
+
+    // The processor listens through a private base; a C-style cast reaches it.
+    juce::AudioProcessorValueTreeState::Listener* processorListener()
+    {
+        return (juce::AudioProcessorValueTreeState::Listener*) &processor;
+    }
+
+    BrasswickZRXAudioProcessor& processor;
+    Switch opener { true }, closer { false };
+};
 
 void fillWithTones (juce::AudioBuffer<float>& buffer, int blockIndex)
 {
@@ -45,7 +128,7 @@ const Setting settingsToVisit[] = {
 };
 } // namespace
 
-TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorBlocks)
+TEST (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
 {
     for (const auto sampleRate : { 44100.0, 96000.0 })
     {
@@ -53,22 +136,45 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorBlocks)
         processor.v3Enabled = true;
         processor.prepareToPlay (sampleRate, 512);
 
+        // A baseline makes every tracked move re-test the slot, and the moves flip
+        // its dirty flag, which asks for an editor update.
+        processor.captureSlotBaseline (0);
+
+        // The parameter store's listener lists size themselves on their first call.
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (parameter->getValue());
+
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         auto blockIndex = 0;
+        auto becameDirty = false;
+        AutomationWatch watch (processor);
+        auto trackedChanges = 0;
 
         for (const auto& setting : settingsToVisit)
         {
-            setParameter (processor, setting.id, setting.value);
+            auto* parameter = processor.parameters.getParameter (setting.id);
+            ASSERT_NE (parameter, nullptr);
+            const auto normalised = parameter->convertTo0to1 (setting.value);
+            const auto changes = ! juce::exactlyEqual (parameter->getValue(), normalised);
+            trackedChanges += changes && juce::String (setting.id) != "bypassOn" ? 1 : 0;
 
             for (const auto blockSize : { 512, 1, 37, 256 })
             {
                 buffer.setSize (2, blockSize, false, false, true);
                 fillWithTones (buffer, blockIndex++);
-                processOnAudioThread (processor, buffer, midi);
+
+                if (blockSize == 512)
+                    automateAndProcess (processor, *parameter, normalised, buffer, midi);
+                else
+                    processOnAudioThread (processor, buffer, midi);
             }
+
+            becameDirty = becameDirty || processor.slotDirty[0];
         }
 
+        EXPECT_TRUE (becameDirty);
+        EXPECT_EQ (watch.watchedChanges(), trackedChanges);
         processor.releaseResources();
     }
 }

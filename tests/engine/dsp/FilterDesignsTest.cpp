@@ -27,11 +27,12 @@ const std::pair<const char*, DesignLaw> designLaws[] {
 };
 
 // Both poles inside the unit circle: the stability triangle of 1 + a1/z + a2/z^2.
-bool isStable (const Design& design)
+template <typename Value>
+bool isStable (const std::array<Value, 6>& design)
 {
     const auto a1 = design[4] / design[3];
     const auto a2 = design[5] / design[3];
-    return std::abs (a2) < 1.0f && std::abs (a1) < 1.0f + a2;
+    return std::abs (a2) < Value (1) && std::abs (a1) < Value (1) + a2;
 }
 
 double magnitude (const Design& design, double frequency, double rate)
@@ -143,6 +144,85 @@ TEST (FilterDesigns, HighFrequenciesAreHeldBelowNyquist)
     const FilterDesignInputs lowRate { 8000.0f, 50.0f, 0.5f, 0.5f, 0.5f };
     const auto shelf = Coefficients::makeHighShelf (8000.0, 3600.0f, 0.707f, std::pow (10.0f, 2.5f / 20.0f));
     EXPECT_NEAR (magnitude (FilterDesigns::tapePreEmphasis (lowRate), 1000.0, 8000.0) / magnitude (shelf, 1000.0, 8000.0), 1.0, 1.0e-5);
+}
+
+TEST (FilterDesigns, VoicingFollowsTheAmountsWithItsFrequenciesAndQs)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    constexpr double rate = 48000.0;
+
+    // Tilt 30, curve 0.4, tape 0.3 (so the early tape amount is 0.6), tube 0.7.
+    const FilterDesignInputs inputs { (float) rate, 30.0f, 0.4f, 0.3f, 0.7f };
+    const auto factor = [] (float decibels)
+    { return std::pow (10.0f, decibels / 20.0f); };
+
+    struct Case
+    {
+        const char* name;
+        Design design;
+        Coefficients::Ptr expected;
+    };
+
+    const Case cases[] {
+        { "tilt low shelf", FilterDesigns::tiltLowShelf (inputs), Coefficients::makeLowShelf (rate, 100.0f, 0.707f, factor (9.6f)) },
+        { "tube input peak", FilterDesigns::tubeInputPeak (inputs), Coefficients::makePeakFilter (rate, 1500.0f, 0.707f, factor (2.8f)) },
+        { "tube output peak", FilterDesigns::tubeOutputPeak (inputs), Coefficients::makePeakFilter (rate, 5500.0f, 3.0f, factor (-1.4f)) },
+        { "tape low bump", FilterDesigns::tapeLowBump (inputs), Coefficients::makePeakFilter (rate, 50.0f, 1.0f, factor (2.4f)) },
+        { "tape pre-emphasis", FilterDesigns::tapePreEmphasis (inputs), Coefficients::makeHighShelf (rate, 9500.0f, 0.707f, factor (2.3f)) },
+        { "tape de-emphasis", FilterDesigns::tapeDeEmphasis (inputs), Coefficients::makeHighShelf (rate, 9500.0f, 0.707f, factor (-1.8f)) },
+        { "tape 4 kHz shelf", FilterDesigns::tapeHighShelf4k (inputs), Coefficients::makeHighShelf (rate, 4000.0f, 0.707f, factor (2.4f)) },
+        { "tape 10 kHz shelf", FilterDesigns::tapeHighShelf10k (inputs), Coefficients::makeHighShelf (rate, 10000.0f, 0.707f, factor (-1.2f)) },
+        { "tape mid peak", FilterDesigns::tapeMidPeak (inputs), Coefficients::makePeakFilter (rate, 752.0f, 0.5f, factor (1.2f)) },
+        { "tape presence dip", FilterDesigns::tapePresenceDip (inputs), Coefficients::makePeakFilter (rate, 5500.0f, 3.0f, factor (-0.6f)) },
+    };
+
+    for (const auto& c : cases)
+        for (const auto frequency : { 30.0, 50.0, 100.0, 300.0, 752.0, 1500.0, 3000.0, 4000.0, 5500.0, 8000.0, 9500.0, 12000.0, 18000.0 })
+            EXPECT_NEAR (magnitude (c.design, frequency, rate) / magnitude (c.expected, frequency, rate), 1.0, 1.0e-4) << c.name << " at " << frequency;
+
+    // The fixed bumps: the head bump at 80 Hz, Q 0.3, factor 10^0.3; the
+    // transformer's at 90 Hz, Q 0.5, factor 10^0.075.
+    const auto preciseMagnitude = [rate] (const FilterDesigns::PreciseDesign& design, double frequency)
+    { return juce::dsp::IIR::Coefficients<double> (design).getMagnitudeForFrequency (frequency, rate); };
+    using PreciseCoefficients = juce::dsp::IIR::Coefficients<double>;
+    const auto headBump = PreciseCoefficients::makePeakFilter (rate, 80.0, 0.3, std::pow (10.0, 0.3));
+    const auto transformerBump = PreciseCoefficients::makePeakFilter (rate, 90.0, 0.5, std::pow (10.0, 0.075));
+
+    for (const auto frequency : { 10.0, 30.0, 80.0, 90.0, 200.0, 1000.0 })
+    {
+        EXPECT_NEAR (preciseMagnitude (FilterDesigns::tapeHeadBump (rate), frequency) / headBump->getMagnitudeForFrequency (frequency, rate), 1.0, 1.0e-9) << frequency;
+        EXPECT_NEAR (preciseMagnitude (FilterDesigns::transformerBump (rate), frequency) / transformerBump->getMagnitudeForFrequency (frequency, rate), 1.0, 1.0e-9) << frequency;
+    }
+}
+
+TEST (FilterDesigns, FixedDesignsAreHeldBelowNyquistAtAbsurdRates)
+{
+    using Makers = juce::dsp::IIR::ArrayCoefficients<double>;
+
+    for (const auto rate : { 20.0, 100.0, 179.0, 200.0 })
+    {
+        // Each fixed frequency that would pass 0.45 of the rate sits there instead.
+        const auto heldAt = [rate] (double frequency)
+        { return std::min (frequency, 0.45 * rate); };
+
+        EXPECT_EQ (FilterDesigns::tapeHeadBump (rate), Makers::makePeakFilter (rate, heldAt (80.0), 0.3, std::pow (10.0, 0.3))) << rate;
+        EXPECT_EQ (FilterDesigns::transformerBump (rate), Makers::makePeakFilter (rate, heldAt (90.0), 0.5, std::pow (10.0, 0.075))) << rate;
+        EXPECT_EQ (FilterDesigns::safetyHighPass (rate), Makers::makeHighPass (rate, heldAt (10.0), 0.707)) << rate;
+
+        for (const auto& design : { FilterDesigns::tapeHeadBump (rate), FilterDesigns::transformerBump (rate), FilterDesigns::safetyHighPass (rate) })
+            EXPECT_TRUE (isStable (design)) << rate;
+
+        const FilterDesignInputs inputs { (float) rate, 100.0f, 1.0f, 1.0f, 1.0f };
+
+        for (const auto& [name, law] : designLaws)
+        {
+            const auto design = law (inputs);
+            EXPECT_TRUE (isStable (design)) << name << " at " << rate << " Hz";
+            EXPECT_TRUE (std::all_of (design.begin(), design.end(), [] (float value)
+                                      { return std::isfinite (value); }))
+                << name << " at " << rate;
+        }
+    }
 }
 
 TEST (FilterDesigns, RedesignWaitsUntilAnInputMovesBeyondItsTolerance)

@@ -8,13 +8,13 @@ namespace
 constexpr float lowCutOff = 0.0f;
 constexpr float highCutOff = 20001.0f;
 
-// Runs a mono signal through the filters in blocks of 512.
-std::vector<float> run (OutputFilters& filters, std::vector<float> samples)
+// Runs a mono signal through the filters in blocks of blockSize.
+std::vector<float> run (OutputFilters& filters, std::vector<float> samples, size_t blockSize = 512)
 {
-    for (size_t start = 0; start < samples.size(); start += 512)
+    for (size_t start = 0; start < samples.size(); start += blockSize)
     {
         float* channels[] = { samples.data() + start };
-        filters.process (channels, 1, (int) std::min<size_t> (512, samples.size() - start));
+        filters.process (channels, 1, (int) std::min<size_t> (blockSize, samples.size() - start));
     }
 
     return samples;
@@ -133,6 +133,26 @@ TEST (OutputFilters, HighPassNearNyquistRecoversWhenSwitchedOff)
     const auto released = run (filters, input);
     ASSERT_TRUE (TestSignals::allFinite (released.data(), (int) released.size()));
     EXPECT_TRUE (std::equal (released.begin() + 2048, released.end(), input.begin() + 2048));
+}
+
+TEST (OutputFilters, QuietSignalsComeOutTheSameWhateverTheBlockSize)
+{
+    // At -140 dBFS the filters' states pass through the range a snap to zero would
+    // clear; settled filters must not be touched between blocks.
+    const auto input = TestSignals::sine (50.0f, 48000.0f, 1.0e-7f, 48000);
+    std::vector<float> reference;
+
+    for (const auto blockSize : { 512, 1, 37, 4096 })
+    {
+        OutputFilters filters;
+        filters.prepare (48000.0, 4096, 100.0f, 5000.0f);
+        const auto output = run (filters, input, (size_t) blockSize);
+
+        if (reference.empty())
+            reference = output;
+        else
+            EXPECT_EQ (output, reference) << "blocks of " << blockSize;
+    }
 }
 
 TEST (OutputFilters, ANonFiniteInputDoesNotStayInTheState)

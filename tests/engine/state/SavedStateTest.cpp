@@ -237,6 +237,18 @@ TEST_F (SavedStateTest, EarlierFilterEncodingsAreMigrated)
         }
     }
 
+    // The tolerance is 0.0001 Hz, in single precision.
+    for (const auto& [value, migrated] : { std::pair { "9.99991", true }, { "10.00009", true }, { "10.00015", false }, { "9.99985", false } })
+    {
+        auto unmarked = juce::ValueTree::fromXml (slotXml ("isStateA=\"1\"", param (outLowCutFreq, value)));
+        SavedState::migrateFilterOffSentinels (unmarked);
+        EXPECT_EQ ((float) paramIn (unmarked, outLowCutFreq)["value"], migrated ? 0.0f : juce::String (value).getFloatValue()) << value;
+    }
+
+    auto highCut = juce::ValueTree::fromXml (slotXml ("isStateA=\"1\"", param (outHighCutFreq, "19999.99")));
+    SavedState::migrateFilterOffSentinels (highCut);
+    EXPECT_EQ ((float) paramIn (highCut, outHighCutFreq)["value"], 19999.99f);
+
     // A tree that already has the marker keeps its values: 10 Hz is a frequency there.
     auto tree = juce::ValueTree::fromXml (slotXml ("filterOffSentinelsVersion=\"1\"", param (outLowCutFreq, "10")));
     SavedState::migrateFilterOffSentinels (tree);
