@@ -14,6 +14,10 @@ juce::Font mediumFont (float height)
 const juce::Colour transparent = juce::Colours::transparentBlack;
 const juce::Colour versionColour = juce::Colour::fromString ("FFEC5A37");
 constexpr float bypassDimAlpha = 0.8f;
+
+// How soon a change raised off the message thread reaches the window: one frame
+// of the widgets' 16 ms animations.
+constexpr int updatePollMs = 16;
 } // namespace
 
 void TransparentCalloutLaf_Global::drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&)
@@ -68,6 +72,7 @@ BrasswickZRXAudioProcessorEditor::BrasswickZRXAudioProcessorEditor (BrasswickZRX
     buildOverlays();
     rebuildSlotMirrors();
     registerParameterListeners();
+    updatePoller.startTimer (updatePollMs);
 
     // The editor has one size and is never resizable.
     setSize (editorWidth, editorHeight);
@@ -78,7 +83,7 @@ BrasswickZRXAudioProcessorEditor::~BrasswickZRXAudioProcessorEditor()
     isClosing = true;
     dismissStateMenu();
     cancelOwnAnimations();
-    cancelPendingUpdate();
+    updatePoller.stopTimer();
     discardOpenDialog();
     clearCallbacksAndListeners();
     deleteAttachments();

@@ -68,7 +68,6 @@ class BrasswickZRXAudioProcessorEditor : public juce::AudioProcessorEditor
     , public juce::ChangeListener
     , public juce::ComponentListener
     , public juce::AudioProcessorValueTreeState::Listener
-    , public juce::AsyncUpdater
     , public KyvDialog::DialogRegistrar
 {
 public:
@@ -95,8 +94,12 @@ public:
     void componentBeingDeleted (juce::Component& component) override;
 
     // Refresh: parameter changes from any thread, handled on the message thread.
+    // A change only raises flags; the update poller hands them to handleAsyncUpdate,
+    // as posting a message from the audio thread would take the framework's queue
+    // lock. deliverRequestedUpdate runs a raised update at once.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void handleAsyncUpdate() override;
+    void handleAsyncUpdate();
+    void deliverRequestedUpdate();
 
     // In-editor dialogs.
     void registerDialogHost (juce::Component* host) override;
@@ -239,6 +242,10 @@ public:
     juce::Label versionLabel;
     juce::ComponentAnimator panelAnimator;
     bool advancedPanelShown = false;
+
+    std::atomic<bool> updateRequested { false };
+    juce::TimedCallback updatePoller { [this]
+                                       { deliverRequestedUpdate(); } };
 
 private:
     void buildMainKnobs();

@@ -131,7 +131,7 @@ void BrasswickZRXAudioProcessorEditor::parameterChanged (const juce::String& par
     {
         pendingBypassValue = newValue > 0.5f;
         bypassChanged = true;
-        triggerAsyncUpdate();
+        updateRequested = true;
         return;
     }
 
@@ -139,13 +139,13 @@ void BrasswickZRXAudioProcessorEditor::parameterChanged (const juce::String& par
     if (parameterID == ParameterIds::trafoOn || parameterID == ParameterIds::tonePost)
     {
         stateButtonsDirty = true;
-        triggerAsyncUpdate();
+        updateRequested = true;
     }
 
     if (parameterID == ParameterIds::clipMode)
     {
         clipModeDirty = true;
-        triggerAsyncUpdate();
+        updateRequested = true;
     }
 
     if (isParameterTrackingSuppressed() || trackedParamIndex.find (parameterID) == trackedParamIndex.end())
@@ -161,6 +161,12 @@ void BrasswickZRXAudioProcessorEditor::parameterChanged (const juce::String& par
 
     if (slotDirtyMirror[active].exchange (dirty, std::memory_order_relaxed) != dirty)
         markPresetLabelDirty();
+}
+
+void BrasswickZRXAudioProcessorEditor::deliverRequestedUpdate()
+{
+    if (updateRequested.exchange (false))
+        handleAsyncUpdate();
 }
 
 void BrasswickZRXAudioProcessorEditor::handleAsyncUpdate()
@@ -199,7 +205,7 @@ void BrasswickZRXAudioProcessorEditor::handleAsyncUpdate()
 void BrasswickZRXAudioProcessorEditor::markPresetLabelDirty()
 {
     presetLabelDirty = true;
-    triggerAsyncUpdate();
+    updateRequested = true;
 }
 
 void BrasswickZRXAudioProcessorEditor::suppressParameterTracking (int ms)

@@ -215,28 +215,16 @@ private:
     void restoreSlotInfo (const juce::XmlElement& ui);
     void applySavedGlobalBypass (bool on);
 
-    // Delivers the change messages asked for with requestUIUpdate on the message
-    // thread. A request only raises uiUpdatePending: it may come from the audio
-    // thread, where posting a message would take the framework's queue lock.
-    class PendingUpdatePoller final : public juce::Timer
-    {
-    public:
-        explicit PendingUpdatePoller (BrasswickZRXAudioProcessor& owner) noexcept
-            : processor (owner)
-        {
-        }
-
-        void timerCallback() override { processor.deliverPendingUpdate(); }
-
-    private:
-        BrasswickZRXAudioProcessor& processor;
-    };
-
     void deliverPendingUpdate();
 
     std::atomic<bool> uiUpdatePending { false };
     std::atomic<juce::uint32> trackedChangeCount { 0 };
-    PendingUpdatePoller pendingUpdatePoller { *this };
+
+    // Delivers the change messages asked for with requestUIUpdate on the message
+    // thread. A request only raises uiUpdatePending: it may come from the audio
+    // thread, where posting a message would take the framework's queue lock.
+    juce::TimedCallback pendingUpdatePoller { [this]
+                                              { deliverPendingUpdate(); } };
 
     // Audio engine.
     using CoefficientsPtr = juce::dsp::IIR::Coefficients<float>::Ptr;

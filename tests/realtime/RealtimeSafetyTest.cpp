@@ -1,3 +1,4 @@
+#include "editor/BrasswickZRXAudioProcessorEditor.h"
 #include "engine/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,37 +31,43 @@ void automateAndProcess (juce::AudioProcessor& processor,
     processor.processBlock (buffer, midi);
 }
 
-// Puts the processor's parameter listener between two of its own on each tracked
-// parameter: the first resumes the watch, the second pauses it again. The parameter
-// store calls a parameter's listeners in the order they were added.
+// Puts the plug-in's own parameter listeners (the processor's, and an open
+// editor's) between two of the watch's on each parameter they follow: the first
+// resumes the watch, the second pauses it again. The parameter store calls a
+// parameter's listeners in the order they were added.
 class AutomationWatch
 {
 public:
-    explicit AutomationWatch (BrasswickZRXAudioProcessor& p)
+    using Listener = juce::AudioProcessorValueTreeState::Listener;
+
+    AutomationWatch (BrasswickZRXAudioProcessor& p, Listener* editorListener)
         : processor (p)
     {
+        // The processor listens through a private base; a C-style cast reaches it.
+        auto* processorListener = (Listener*) &processor;
+
         for (const auto& id : processor.trackedParamIds)
-        {
-            processor.parameters.removeParameterListener (id, processorListener());
-            processor.parameters.addParameterListener (id, &opener);
-            processor.parameters.addParameterListener (id, processorListener());
-            processor.parameters.addParameterListener (id, &closer);
-        }
+            surround (id, { processorListener, editorListener }, trackedCloser);
+
+        if (editorListener != nullptr)
+            surround ("bypassOn", { editorListener }, bypassCloser);
     }
 
     ~AutomationWatch()
     {
-        for (const auto& id : processor.trackedParamIds)
+        for (const auto& id : watchedIds)
         {
             processor.parameters.removeParameterListener (id, &opener);
-            processor.parameters.removeParameterListener (id, &closer);
+            processor.parameters.removeParameterListener (id, &trackedCloser);
+            processor.parameters.removeParameterListener (id, &bypassCloser);
         }
     }
 
-    int watchedChanges() const { return closer.calls; }
+    int watchedTrackedChanges() const { return trackedCloser.calls; }
+    int watchedBypassChanges() const { return bypassCloser.calls; }
 
 private:
-    struct Switch final : juce::AudioProcessorValueTreeState::Listener
+    struct Switch final : Listener
     {
         explicit Switch (bool resumesWatch)
             : resumes (resumesWatch)
@@ -84,14 +91,25 @@ private:
         int calls = 0;
     };
 
-    // The processor listens through a private base; a C-style cast reaches it.
-    juce::AudioProcessorValueTreeState::Listener* processorListener()
+    void surround (const juce::String& id, std::initializer_list<Listener*> listeners, Switch& closer)
     {
-        return (juce::AudioProcessorValueTreeState::Listener*) &processor;
+        for (auto* listener : listeners)
+            if (listener != nullptr)
+                processor.parameters.removeParameterListener (id, listener);
+
+        processor.parameters.addParameterListener (id, &opener);
+
+        for (auto* listener : listeners)
+            if (listener != nullptr)
+                processor.parameters.addParameterListener (id, listener);
+
+        processor.parameters.addParameterListener (id, &closer);
+        watchedIds.add (id);
     }
 
     BrasswickZRXAudioProcessor& processor;
-    Switch opener { true }, closer { false };
+    Switch opener { true }, trackedCloser { false }, bypassCloser { false };
+    juce::StringArray watchedIds;
 };
 
 void fillWithTones (juce::AudioBuffer<float>& buffer, int blockIndex)
@@ -128,11 +146,24 @@ const Setting settingsToVisit[] = {
 };
 } // namespace
 
-TEST (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
+// Host automation with the window open reaches the editor's listener on the audio
+// thread as well.
+class RealtimeSafety : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
+{
+    const auto withEditor = GetParam();
+
     for (const auto sampleRate : { 44100.0, 96000.0 })
     {
         BrasswickZRXAudioProcessor processor;
+        std::unique_ptr<BrasswickZRXAudioProcessorEditor> editor;
+
+        if (withEditor)
+            editor = std::make_unique<BrasswickZRXAudioProcessorEditor> (processor);
+
         processor.v3Enabled = true;
         processor.prepareToPlay (sampleRate, 512);
 
@@ -148,8 +179,9 @@ TEST (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
         juce::MidiBuffer midi;
         auto blockIndex = 0;
         auto becameDirty = false;
-        AutomationWatch watch (processor);
+        AutomationWatch watch (processor, editor.get());
         auto trackedChanges = 0;
+        auto bypassChanges = 0;
 
         for (const auto& setting : settingsToVisit)
         {
@@ -157,7 +189,9 @@ TEST (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
             ASSERT_NE (parameter, nullptr);
             const auto normalised = parameter->convertTo0to1 (setting.value);
             const auto changes = ! juce::exactlyEqual (parameter->getValue(), normalised);
-            trackedChanges += changes && juce::String (setting.id) != "bypassOn" ? 1 : 0;
+            const auto isBypass = juce::String (setting.id) == "bypassOn";
+            trackedChanges += changes && ! isBypass ? 1 : 0;
+            bypassChanges += changes && isBypass && withEditor ? 1 : 0;
 
             for (const auto blockSize : { 512, 1, 37, 256 })
             {
@@ -174,12 +208,15 @@ TEST (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
         }
 
         EXPECT_TRUE (becameDirty);
-        EXPECT_EQ (watch.watchedChanges(), trackedChanges);
+        EXPECT_EQ (watch.watchedTrackedChanges(), trackedChanges);
+        EXPECT_EQ (watch.watchedBypassChanges(), bypassChanges);
         processor.releaseResources();
     }
 }
 
-TEST (RealtimeSafety, LongBlocksAndExtraChannels)
+INSTANTIATE_TEST_SUITE_P (WindowClosedAndOpen, RealtimeSafety, ::testing::Bool());
+
+TEST (RealtimeSafetyChannels, LongBlocksAndExtraChannels)
 {
     BrasswickZRXAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);

@@ -336,7 +336,7 @@ TEST (EditorCommands, LimiterModeButtonCyclesThroughTheThreeModesWithItsLook)
     auto& editor = *fixture.editor;
     auto* clipMode = fixture.processor.parameters.getParameter (ParameterIds::clipMode);
     clipMode->setValueNotifyingHost (clipMode->convertTo0to1 (0.0f));
-    editor.handleUpdateNowIfNeeded();
+    editor.deliverRequestedUpdate();
 
     const struct
     {

@@ -375,12 +375,9 @@ TEST_F (EditorPresets, LoadingAMissingOrEmptyNameFallsBackToTheDefault)
 
 TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline)
 {
-    // The baseline and the dirty mirror belong to the refresh code.
     setParameter (ParameterIds::tubeMix, 0.9f);
     editor().recaptureSlotBaseline (active());
-
-    if (processor().slotBaseline[(size_t) active()][3].load() < 0.85f)
-        GTEST_SKIP() << "recapturing a slot's baseline is not built on this branch";
+    ASSERT_NEAR (processor().slotBaseline[(size_t) active()][3].load(), 0.9f, 1.0e-4f);
 
     editor().loadPresetByName ("User/Mine");
     EXPECT_FALSE (processor().slotDirty[(size_t) active()].load());
@@ -388,7 +385,9 @@ TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline
     EXPECT_NEAR (processor().slotBaseline[(size_t) active()][3].load(), 0.11f, 1.0e-4f);
     EXPECT_EQ (displayText(), " Mine ");
 
-    // A later change marks the display dirty.
+    // A change once the load's tracking window has passed marks the display dirty.
+    runMessageLoopUntil ([this]
+                         { return ! editor().isParameterTrackingSuppressed(); });
     setParameter (ParameterIds::tubeMix, 0.5f);
     runMessageLoopUntil ([this]
                          { return displayText() == " Mine * "; });

@@ -46,7 +46,7 @@ protected:
     void change (const char* id, float normalised)
     {
         setNormalised (processor(), id, normalised);
-        editor().handleUpdateNowIfNeeded();
+        editor().deliverRequestedUpdate();
     }
 
     EditorFixture fixture;
@@ -140,7 +140,7 @@ TEST_F (EditorRefresh, PresetLabelIsRebuiltOnlyWhenTheActiveSlotFlips)
 {
     setPlain (processor(), ParameterIds::toneTilt, 50.0f);
     editor().recaptureSlotBaseline (0);
-    editor().handleUpdateNowIfNeeded();
+    editor().deliverRequestedUpdate();
 
     // 50.3 still reads 50: clean, and no rebuild is asked for.
     setPlain (processor(), ParameterIds::toneTilt, 50.3f);
@@ -156,7 +156,7 @@ TEST_F (EditorRefresh, PresetLabelIsRebuiltOnlyWhenTheActiveSlotFlips)
     editor().slotHasBaselineMirror[0] = true;
     setPlain (processor(), ParameterIds::toneTilt, 91.0f);
     EXPECT_TRUE (editor().presetLabelDirty.load());
-    editor().handleUpdateNowIfNeeded();
+    editor().deliverRequestedUpdate();
     EXPECT_TRUE (labelMarksDirty (editor()));
 
     // The bypass is never tracked.
@@ -171,7 +171,7 @@ TEST_F (EditorRefresh, RecapturingABaselineCleansTheSlotAndItsLabel)
 
     editor().recaptureSlotBaseline (0);
     editor().recaptureSlotBaseline (5); // outside the slots: nothing
-    editor().handleUpdateNowIfNeeded();
+    editor().deliverRequestedUpdate();
 
     EXPECT_FALSE (processor().slotDirty[0].load());
     EXPECT_FALSE (editor().slotDirtyMirror[0].load());
@@ -237,7 +237,7 @@ TEST_F (EditorRefresh, BypassOnAndOffBeforeTheUpdateMovesNothing)
     auto& overlay = editor().bypassOverlay;
     setNormalised (processor(), ParameterIds::bypassOn, 1.0f);
     setNormalised (processor(), ParameterIds::bypassOn, 0.0f);
-    editor().handleUpdateNowIfNeeded();
+    editor().deliverRequestedUpdate();
 
     EXPECT_FALSE (overlay.isVisible());
     EXPECT_FALSE (overlay.isTimerRunning());
