@@ -3,6 +3,7 @@
 #include "PresetFileReader.h"
 #include "PresetFileWriter.h"
 #include "PresetPaths.h"
+#include "engine/NumberText.h"
 #include "engine/ParameterLayout.h"
 
 #include <BinaryData.h>
@@ -101,7 +102,7 @@ std::optional<float> readParamValue (const juce::ValueTree& param)
     if (text.isEmpty())
         return std::nullopt;
 
-    const auto value = text.getFloatValue();
+    const auto value = (float) NumberText::readLeadingNumber (text);
     return std::isfinite (value) ? std::optional<float> (value) : std::nullopt;
 }
 
