@@ -28,10 +28,12 @@ float FiniteValueParameter::getValue() const
     return wrapped->getValue();
 }
 
+// A normalised value lies in 0..1; the framework's Boolean parameter would keep
+// one from outside that as it is.
 void FiniteValueParameter::setValue (float newValue)
 {
     if (std::isfinite (newValue))
-        wrapped->setValue (newValue);
+        wrapped->setValue (juce::jlimit (0.0f, 1.0f, newValue));
 }
 
 float FiniteValueParameter::getDefaultValue() const

@@ -4,7 +4,7 @@
 
 // Wraps one of the framework's parameters so that nothing can make its value
 // non-finite: a host that sets a NaN or an infinite normalised value, or a text
-// that reads as one, leaves the parameter as it is. The framework's parameters
+// that reads as one, leaves the parameter as it is; a finite value is held to 0..1. The framework's parameters
 // store whatever they are given, and the VST3 wrapper passes a host's NaN on
 // unchanged. Everything else (range, steps, texts, attributes) is the wrapped
 // parameter's own.
