@@ -1,0 +1,97 @@
+#include "HostedPlugin.h"
+#include "tests/support/MessageLoop.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace
+{
+const char* const parameterIds[] = { "bypassOn", "inputGain", "outputGain", "trafoOn", "outLowCutFreq", "outHighCutFreq", "globalMix", "clipMode", "tonePost", "toneTilt", "tubeMix", "tapeMix" };
+
+juce::AudioBuffer<float> processOneBlock (HostedPlugin& plugin)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    for (auto channel = 0; channel < 2; ++channel)
+        for (auto i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, 0.5f * std::sin ((float) i * 0.05f));
+
+    juce::MidiBuffer midi;
+    plugin.instance->processBlock (buffer, midi);
+    return buffer;
+}
+
+juce::String componentState (HostedPlugin& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.instance->getStateInformation (state);
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            return component->getAllSubText();
+
+    return {};
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (auto i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+
+    return true;
+}
+
+class HostNonFinite : public ::testing::Test
+{
+protected:
+    HostNonFinite()
+    {
+        plugin.instance->prepareToPlay (48000.0, 512);
+        plugin.parameterWithId ("outputGain")->setValueNotifyingHost (0.8f);
+        plugin.parameterWithId ("tapeMix")->setValueNotifyingHost (0.25f);
+        plugin.parameterWithId ("outHighCutFreq")->setValueNotifyingHost (0.6f);
+        processOneBlock (plugin);
+        runMessageLoopFor (100);
+    }
+
+    HostedPlugin plugin;
+};
+} // namespace
+
+TEST_F (HostNonFinite, TextsThatReadAsNoFiniteValueGiveTheCurrentValue)
+{
+    for (const auto* id : parameterIds)
+    {
+        auto* parameter = plugin.parameterWithId (id);
+        ASSERT_NE (parameter, nullptr) << id;
+
+        for (const auto* text : { "nan", "-NaN", "inf", "1e3999998999", "-1e9999999999" })
+            EXPECT_FLOAT_EQ (parameter->getValueForText (text), parameter->getValue()) << id << " from " << text;
+    }
+
+    // Ordinary texts still read as the framework reads them.
+    EXPECT_FLOAT_EQ (plugin.parameterWithId ("inputGain")->getValueForText ("12 dB"), 0.75f);
+    EXPECT_FLOAT_EQ (plugin.parameterWithId ("globalMix")->getValueForText ("2.5e1"), 0.25f);
+    EXPECT_FLOAT_EQ (plugin.parameterWithId ("trafoOn")->getValueForText ("off"), 0.0f);
+}
+
+TEST_F (HostNonFinite, ANonFiniteValueFromTheHostChangesNothing)
+{
+    const auto stateBefore = componentState (plugin);
+    ASSERT_TRUE (stateBefore.isNotEmpty());
+
+    for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+    {
+        for (const auto* id : parameterIds)
+            plugin.parameterWithId (id)->setValueNotifyingHost (value);
+
+        // The plug-in takes the values with the next block and in its controller.
+        EXPECT_TRUE (allFinite (processOneBlock (plugin)));
+        runMessageLoopFor (100);
+
+        EXPECT_EQ (componentState (plugin), stateBefore) << "the saved state, slot A's values included, is as it was";
+    }
+}
