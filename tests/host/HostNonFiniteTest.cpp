@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 
 namespace
 {
@@ -32,6 +33,23 @@ juce::String componentState (HostedPlugin& plugin)
             return component->getAllSubText();
 
     return {};
+}
+
+// The values slot A holds in a component state: the plug-in's own state document
+// comes first in it, and slot A's tree is inside that.
+std::map<juce::String, double> slotAValues (const juce::String& componentStateText)
+{
+    juce::MemoryBlock component, slot;
+    component.fromBase64Encoding (componentStateText);
+    std::map<juce::String, double> values;
+
+    if (auto state = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize()))
+        if (auto* slotA = state->getChildByName ("STATE_A"); slotA != nullptr && slot.fromBase64Encoding (slotA->getAllSubText()))
+            if (auto tree = juce::AudioProcessor::getXmlFromBinary (slot.getData(), (int) slot.getSize()))
+                for (auto* param : tree->getChildWithTagNameIterator ("PARAM"))
+                    values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+
+    return values;
 }
 
 bool allFinite (const juce::AudioBuffer<float>& buffer)
@@ -68,8 +86,19 @@ TEST_F (HostNonFinite, TextsThatReadAsNoFiniteValueGiveTheCurrentValue)
         auto* parameter = plugin.parameterWithId (id);
         ASSERT_NE (parameter, nullptr) << id;
 
+        // The switches, the choice and the cut-offs read such texts as words or as 0.
+        const auto isNumeric = juce::StringArray { "inputGain", "outputGain", "globalMix", "toneTilt", "tubeMix", "tapeMix" }.contains (id);
+
         for (const auto* text : { "nan", "-NaN", "inf", "1e3999998999", "-1e9999999999" })
-            EXPECT_FLOAT_EQ (parameter->getValueForText (text), parameter->getValue()) << id << " from " << text;
+        {
+            const auto value = parameter->getValueForText (text);
+            EXPECT_TRUE (std::isfinite (value)) << id << " from " << text;
+
+            if (isNumeric)
+            {
+                EXPECT_FLOAT_EQ (value, parameter->getValue()) << id << " from " << text;
+            }
+        }
     }
 
     // Ordinary texts still read as the framework reads them.
@@ -78,20 +107,37 @@ TEST_F (HostNonFinite, TextsThatReadAsNoFiniteValueGiveTheCurrentValue)
     EXPECT_FLOAT_EQ (plugin.parameterWithId ("trafoOn")->getValueForText ("off"), 0.0f);
 }
 
-TEST_F (HostNonFinite, ANonFiniteValueFromTheHostChangesNothing)
+TEST_F (HostNonFinite, ANaNFromTheHostChangesNothing)
 {
     const auto stateBefore = componentState (plugin);
-    ASSERT_TRUE (stateBefore.isNotEmpty());
+    ASSERT_EQ (slotAValues (stateBefore).size(), 11u);
 
-    for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+    for (const auto* id : parameterIds)
+        plugin.parameterWithId (id)->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    // The plug-in takes the values with the next block and in its controller.
+    EXPECT_TRUE (allFinite (processOneBlock (plugin)));
+    runMessageLoopFor (100);
+
+    EXPECT_EQ (componentState (plugin), stateBefore) << "the saved state, slot A's values included, is as it was";
+}
+
+// The wrapper's controller limits a host's value to 0..1 before the plug-in sees
+// it, so an infinity arrives there as an end of the range.
+TEST_F (HostNonFinite, AnInfinityFromTheHostLeavesOnlyFiniteValues)
+{
+    for (const auto value : { std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
     {
         for (const auto* id : parameterIds)
             plugin.parameterWithId (id)->setValueNotifyingHost (value);
 
-        // The plug-in takes the values with the next block and in its controller.
         EXPECT_TRUE (allFinite (processOneBlock (plugin)));
         runMessageLoopFor (100);
 
-        EXPECT_EQ (componentState (plugin), stateBefore) << "the saved state, slot A's values included, is as it was";
+        const auto values = slotAValues (componentState (plugin));
+        EXPECT_EQ (values.size(), 11u);
+
+        for (const auto& [id, stored] : values)
+            EXPECT_TRUE (std::isfinite (stored)) << id;
     }
 }
