@@ -5,6 +5,7 @@
 #include "PresetPaths.h"
 #include "engine/NumberText.h"
 #include "engine/ParameterLayout.h"
+#include "engine/state/ParameterTrees.h"
 
 #include <BinaryData.h>
 
@@ -383,6 +384,7 @@ void PresetManager::loadPresetFile (const juce::File& file)
         return;
 
     addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
+    ParameterTrees::readValuesAsNumbers (tree);
     parameters.replaceState (tree);
 }
 

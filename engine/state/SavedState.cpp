@@ -32,32 +32,6 @@ bool hasOnlySafeContent (const juce::XmlElement& element)
     return true;
 }
 
-// The framework reads a value text with an integer overflow on long exponents, and
-// a non-finite value must never reach a parameter: each PARAM's value becomes a
-// finite number here, or the PARAM goes, so that its parameter keeps its value.
-void readParamValuesAsNumbers (juce::ValueTree& node)
-{
-    for (auto i = node.getNumChildren(); --i >= 0;)
-    {
-        auto child = node.getChild (i);
-
-        if (child.hasType (ParameterTrees::paramType))
-        {
-            const auto value = NumberText::readLeadingNumber (child.getProperty (ParameterTrees::valueProperty).toString());
-
-            if (! std::isfinite ((float) value))
-            {
-                node.removeChild (i, nullptr);
-                continue;
-            }
-
-            child.setProperty (ParameterTrees::valueProperty, value, nullptr);
-        }
-
-        readParamValuesAsNumbers (child);
-    }
-}
-
 bool isAsciiDigit (juce::juce_wchar c)
 {
     return c >= '0' && c <= '9';
@@ -109,7 +83,7 @@ juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml)
         return {};
 
     auto tree = juce::ValueTree::fromXml (xml);
-    readParamValuesAsNumbers (tree);
+    ParameterTrees::readValuesAsNumbers (tree);
     return tree;
 }
 

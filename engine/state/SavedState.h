@@ -33,8 +33,7 @@ std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t si
 
 // The value tree of an untrusted element; an invalid tree when any element has a
 // "base64:" attribute (the framework would decode it unchecked) or holds text.
-// Every PARAM value is read into a number; a PARAM whose value is not finite is
-// left out.
+// Its values are read as numbers (ParameterTrees::readValuesAsNumbers).
 juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml);
 
 // The parameter tree inside a slot blob, read with the guards above; invalid when

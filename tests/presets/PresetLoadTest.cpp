@@ -175,6 +175,20 @@ TEST_F (PresetLoading, NonFiniteValueIsSkipped)
     expectValue ("tapeMix", 25.0f);
 }
 
+TEST_F (PresetLoading, ValuesOnOtherElementsAreReadSafely)
+{
+    // No PARAM entry: the file replaces the state, and the store takes the value
+    // of any element with a matching id; one that is no finite number is dropped.
+    setNonDefaultState();
+    load ("<ZRXParamsV3_RESET><X id=\"inputGain\" value=\"1e9999999999\"/><X id=\"tubeMix\" value=\"nan\"/></ZRXParamsV3_RESET>");
+
+    for (const auto& [id, value] : host.snapshot())
+        EXPECT_TRUE (std::isfinite (value)) << id;
+
+    expectValue ("inputGain", 0.0f);
+    expectValue ("tubeMix", 0.0f);
+}
+
 TEST_F (PresetLoading, HostileFilesChangeNothing)
 {
     const auto valid = presetText ({ { "tubeMix", "77" }, { "tonePost", "0" } });

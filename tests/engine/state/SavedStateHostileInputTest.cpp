@@ -118,6 +118,7 @@ protected:
             { "processing instruction inside the slot", binaryXmlText (stateWithSlot (slotText ("", "<?b?>c<PARAM id=\"inputGain\" value=\"-9\"/>"))), true },
             { "slot value with a huge exponent", binaryXmlText (stateWithSlot (slotText ("", "<PARAM id=\"inputGain\" value=\"1e9999999999\"/>"))), true },
             { "empty slot text", binaryXmlText (stateWithSlotText ("0.")), true },
+            { "huge exponent on another element", binaryXmlText (stateWithSlot (slotText ("", "<X id=\"inputGain\" value=\"1e9999999999\"/><X id=\"toneTilt\" value=\"nan\"/>"))), true },
         };
     }
 
