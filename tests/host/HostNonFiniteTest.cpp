@@ -23,18 +23,6 @@ juce::AudioBuffer<float> processOneBlock (HostedPlugin& plugin)
     return buffer;
 }
 
-juce::String componentState (HostedPlugin& plugin)
-{
-    juce::MemoryBlock state;
-    plugin.instance->getStateInformation (state);
-
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
-        if (auto* component = xml->getChildByName ("IComponent"))
-            return component->getAllSubText();
-
-    return {};
-}
-
 // The values slot A holds in a component state: the plug-in's own state document
 // comes first in it, and slot A's tree is inside that.
 std::map<juce::String, double> slotAValues (const juce::String& componentStateText)
