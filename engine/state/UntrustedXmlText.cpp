@@ -95,6 +95,10 @@ public:
 
     bool scan()
     {
+        // A byte-order mark may come first, as the framework's document reader allows.
+        if (text.starts_with ("\xef\xbb\xbf"))
+            pos = 3;
+
         skipWhitespace();
         skipDeclaration();
 

@@ -21,9 +21,10 @@ struct Limits
 // byte-order mark is a valid character and passes.
 bool isStrictUtf8 (std::string_view bytes);
 
-// Strict UTF-8 holding at most one leading XML declaration and otherwise only
-// elements, quoted attributes, text and the predefined or numeric character
-// references; no "<!" (document types, comments, CDATA) and no "<?" elsewhere.
+// Strict UTF-8 holding, after an optional byte-order mark, at most one leading XML
+// declaration and otherwise only elements, quoted attributes, text and the
+// predefined or numeric character references; no "<!" (document types, comments,
+// CDATA) and no "<?" elsewhere.
 // Every start tag counts towards limits.maxElements and opens a level towards
 // limits.maxDepth unless it closes itself.
 bool isSafeXml (std::string_view bytes, Limits limits);

@@ -73,6 +73,8 @@ TEST (SafeXml, ReadsOnlyWhatTheParserReadsTheSameWay)
     const Case cases[] = {
         { "preset as written", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<R a=\"1\">\r\n  <PARAM id=\"x\" value=\"0.0\"/>\r\n</R>\r\n", true },
         { "declaration after white space", "  \n<?xml version=\"1.0\"?><R/>", true },
+        { "byte-order mark before the declaration", "\xef\xbb\xbf<?xml version=\"1.0\"?><R/>", true },
+        { "byte-order mark after the declaration", "<?xml version=\"1.0\"?>\xef\xbb\xbf<?xml version=\"1.0\"?><R/>", false },
         { "single quotes, references and markup characters in values", "<R a='&lt;b&gt;' b=\"&amp;&quot;&apos;&#65;&#x10FFFF;\" c=\"<b>\"/>", true },
         { "text with references", "<R>a &lt; b &AMP; c</R>", true },
         { "attributes without white space between them", "<R a=\"1\"b=\"2\"/>", true },
