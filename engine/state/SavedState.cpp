@@ -1,13 +1,12 @@
 #include "engine/state/SavedState.h"
 
 #include "engine/FilterFrequencyRanges.h"
-#include "engine/NumberText.h"
 #include "engine/ParameterLayout.h"
 #include "engine/state/ParameterTrees.h"
 #include "engine/state/UntrustedXmlText.h"
 
-#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace SavedState
 {
