@@ -5,6 +5,8 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessor.cpp
     ${ZRX_SOURCE_DIR}/engine/ParameterLayout.cpp
     ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
+    ${ZRX_SOURCE_DIR}/engine/FiniteValueParameter.cpp
+    ${ZRX_SOURCE_DIR}/engine/NumberText.cpp
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessorChain.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/DryWetMix.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/FilterDesigns.cpp
@@ -18,6 +20,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/ProcessorState.cpp
     ${ZRX_SOURCE_DIR}/engine/state/SavedState.cpp
     ${ZRX_SOURCE_DIR}/engine/state/SlotComparison.cpp
+    ${ZRX_SOURCE_DIR}/engine/state/UntrustedXmlText.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp

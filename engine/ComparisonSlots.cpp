@@ -107,7 +107,7 @@ void BrasswickZRXAudioProcessor::switchToSlot (int target)
 
         {
             const juce::SpinLock::ScopedLockType lock (slotStateLock);
-            incoming = blobOf (*this, target);
+            SavedState::copyBlock (blobOf (*this, target), incoming);
         }
 
         // An empty or unreadable slot applies nothing: the live values become its state.
@@ -201,7 +201,7 @@ bool BrasswickZRXAudioProcessor::getSlotState (int slot, juce::MemoryBlock& out)
         else
         {
             const juce::SpinLock::ScopedLockType lock (slotStateLock);
-            out = blobOf (*this, slot);
+            SavedState::copyBlock (blobOf (*this, slot), out);
         }
 
         return isValidStateBlob (out);
@@ -231,7 +231,7 @@ bool BrasswickZRXAudioProcessor::setSlotState (int slot, const juce::MemoryBlock
 
         {
             const juce::SpinLock::ScopedLockType lock (slotStateLock);
-            blobOf (*this, slot) = stripped;
+            SavedState::copyBlock (stripped, blobOf (*this, slot));
         }
 
         return slot != getActiveSlot() || applyStateBlob (stripped);

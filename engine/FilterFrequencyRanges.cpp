@@ -1,5 +1,7 @@
 #include "FilterFrequencyRanges.h"
 
+#include "NumberText.h"
+
 #include <cmath>
 
 using namespace FilterFrequencyRanges;
@@ -213,6 +215,6 @@ float parseNumber (const juce::String& text)
         return 0.0f;
 
     // A value beyond float's range would become infinity: treat it as unreadable.
-    const auto value = (float) s.getDoubleValue();
+    const auto value = (float) NumberText::readLeadingNumber (s);
     return std::isfinite (value) ? value : 0.0f;
 }

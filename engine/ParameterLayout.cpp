@@ -1,21 +1,47 @@
 #include "ParameterLayout.h"
 
 #include "FilterFrequencyRanges.h"
+#include "FiniteValueParameter.h"
+#include "NumberText.h"
+
+#include <cmath>
+#include <limits>
 
 namespace
 {
-juce::ParameterID idOf (const char* id)
+juce::ParameterID idOf (const juce::String& id)
 {
     return { id, 0 };
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeCutoffParameter (const char* id,
-                                                                const char* name,
-                                                                juce::NormalisableRange<float> range,
-                                                                float defaultValue,
-                                                                juce::AudioParameterFloatAttributes attributes)
+std::unique_ptr<juce::RangedAudioParameter> withFiniteValues (std::unique_ptr<juce::RangedAudioParameter> parameter)
 {
-    return std::make_unique<juce::AudioParameterFloat> (idOf (id), name, std::move (range), defaultValue, std::move (attributes));
+    return std::make_unique<FiniteValueParameter> (std::move (parameter));
+}
+
+// The framework's text reading, without its overflow on long exponents; a text that
+// reads as no finite value gives NaN, which the wrapper turns into "no change".
+float numberFromText (const juce::String& text)
+{
+    const auto value = (float) NumberText::readLeadingNumber (text);
+    return std::isfinite (value) ? value : std::numeric_limits<float>::quiet_NaN();
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeSwitchParameter (const char* id, const char* name, bool defaultValue)
+{
+    return withFiniteValues (std::make_unique<juce::AudioParameterBool> (idOf (id),
+                                                                         name,
+                                                                         defaultValue,
+                                                                         juce::AudioParameterBoolAttributes().withValueFromStringFunction (NumberText::readSwitch)));
+}
+
+std::unique_ptr<juce::RangedAudioParameter> makeCutoffParameter (const char* id,
+                                                                 const char* name,
+                                                                 juce::NormalisableRange<float> range,
+                                                                 float defaultValue,
+                                                                 juce::AudioParameterFloatAttributes attributes)
+{
+    return withFiniteValues (std::make_unique<juce::AudioParameterFloat> (idOf (id), name, std::move (range), defaultValue, std::move (attributes)));
 }
 
 std::unique_ptr<juce::AudioProcessorParameterGroup> makeGeneralGroup()
@@ -64,33 +90,38 @@ std::unique_ptr<juce::AudioProcessorParameterGroup> makeCharacterGroup()
 }
 } // namespace
 
-std::unique_ptr<juce::AudioParameterBool> makeBypassParameter (bool defaultValue)
+std::unique_ptr<juce::RangedAudioParameter> makeBypassParameter (bool defaultValue)
 {
-    return std::make_unique<juce::AudioParameterBool> (idOf (ParameterIds::bypassOn), "Bypass", defaultValue);
+    return makeSwitchParameter (ParameterIds::bypassOn, "Bypass", defaultValue);
 }
 
-std::unique_ptr<juce::AudioParameterBool> makeTrafoParameter()
+std::unique_ptr<juce::RangedAudioParameter> makeTrafoParameter()
 {
-    return std::make_unique<juce::AudioParameterBool> (idOf (ParameterIds::trafoOn), "TRAFO", true);
+    return makeSwitchParameter (ParameterIds::trafoOn, "TRAFO", true);
 }
 
-std::unique_ptr<juce::AudioParameterChoice> makeLimiterModeParameter (const juce::StringArray& choices, int defaultIndex)
+std::unique_ptr<juce::RangedAudioParameter> makeLimiterModeParameter (const juce::StringArray& choices, int defaultIndex)
 {
-    return std::make_unique<juce::AudioParameterChoice> (idOf (ParameterIds::clipMode), "Limiter Mode", choices, defaultIndex);
+    return withFiniteValues (std::make_unique<juce::AudioParameterChoice> (idOf (ParameterIds::clipMode), "Limiter Mode", choices, defaultIndex));
 }
 
-std::unique_ptr<juce::AudioParameterBool> makeTonePostParameter()
+std::unique_ptr<juce::RangedAudioParameter> makeTonePostParameter()
 {
-    return std::make_unique<juce::AudioParameterBool> (idOf (ParameterIds::tonePost), "Tone Post Tube/Tape", false);
+    return makeSwitchParameter (ParameterIds::tonePost, "Tone Post Tube/Tape", false);
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeNumericParameter (const juce::String& id,
-                                                                 const juce::String& name,
-                                                                 float minimum,
-                                                                 float maximum,
-                                                                 float defaultValue)
+// The framework's linear range of the five-argument form: a step of 0.01.
+std::unique_ptr<juce::RangedAudioParameter> makeNumericParameter (const juce::String& id,
+                                                                  const juce::String& name,
+                                                                  float minimum,
+                                                                  float maximum,
+                                                                  float defaultValue)
 {
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name, minimum, maximum, defaultValue);
+    return withFiniteValues (std::make_unique<juce::AudioParameterFloat> (idOf (id),
+                                                                          name,
+                                                                          juce::NormalisableRange<float> (minimum, maximum, 0.01f),
+                                                                          defaultValue,
+                                                                          juce::AudioParameterFloatAttributes().withValueFromStringFunction (numberFromText)));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()

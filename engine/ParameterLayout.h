@@ -25,14 +25,16 @@ inline constexpr const char* parameterTreeType = "ZRXParamsV3_RESET";
 // Marks a parameter tree whose cut-off parameters use 0 and 20001 as "off".
 inline constexpr const char* filterOffSentinelsVersionId = "filterOffSentinelsVersion";
 
-std::unique_ptr<juce::AudioParameterBool> makeBypassParameter (bool defaultValue);
-std::unique_ptr<juce::AudioParameterBool> makeTrafoParameter();
-std::unique_ptr<juce::AudioParameterChoice> makeLimiterModeParameter (const juce::StringArray& choices, int defaultIndex);
-std::unique_ptr<juce::AudioParameterBool> makeTonePostParameter();
-std::unique_ptr<juce::AudioParameterFloat> makeNumericParameter (const juce::String& id,
-                                                                 const juce::String& name,
-                                                                 float minimum,
-                                                                 float maximum,
-                                                                 float defaultValue);
+// Every parameter is wrapped in a FiniteValueParameter: no host call and no text can
+// make its value non-finite.
+std::unique_ptr<juce::RangedAudioParameter> makeBypassParameter (bool defaultValue);
+std::unique_ptr<juce::RangedAudioParameter> makeTrafoParameter();
+std::unique_ptr<juce::RangedAudioParameter> makeLimiterModeParameter (const juce::StringArray& choices, int defaultIndex);
+std::unique_ptr<juce::RangedAudioParameter> makeTonePostParameter();
+std::unique_ptr<juce::RangedAudioParameter> makeNumericParameter (const juce::String& id,
+                                                                  const juce::String& name,
+                                                                  float minimum,
+                                                                  float maximum,
+                                                                  float defaultValue);
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

@@ -102,7 +102,7 @@ void BrasswickZRXAudioProcessor::setStateInformation (const void* data, int size
 
         {
             const juce::SpinLock::ScopedLockType lock (slotStateLock);
-            activeBlob = blobOf (*this, (size_t) active);
+            SavedState::copyBlock (blobOf (*this, (size_t) active), activeBlob);
         }
 
         if (! activeBlob.isEmpty())
@@ -131,7 +131,7 @@ void BrasswickZRXAudioProcessor::restoreSlotBlobs (const juce::XmlElement& state
 
         {
             const juce::SpinLock::ScopedLockType lock (slotStateLock);
-            blob = blobOf (*this, slot);
+            SavedState::copyBlock (blobOf (*this, slot), blob);
         }
 
         if (auto* child = state.getChildByName (slotTags[slot]))

@@ -2,11 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-#include <string_view>
-
 // Reads a preset file as untrusted input: a bounded amount of text, parsed from
-// memory, with no document type (which could pull in other files or expand
-// entities) and no nesting deep enough to exhaust the stack.
+// memory once UntrustedXmlText has passed it: no document type (which could pull
+// in other files or expand entities), no comment or processing instruction to
+// hide markup in, and no nesting deep enough to exhaust the stack.
 namespace PresetFileReader
 {
 inline constexpr juce::int64 maxFileBytes = 64 * 1024;
@@ -14,7 +13,4 @@ inline constexpr int maxNestingDepth = 32;
 
 // The document's root element, or null when the file is refused or not XML.
 std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file);
-
-// Whether the text is free of document types and nested at most maxNestingDepth deep.
-bool hasSafeMarkup (std::string_view text);
 } // namespace PresetFileReader

@@ -3,7 +3,9 @@
 #include "PresetFileReader.h"
 #include "PresetFileWriter.h"
 #include "PresetPaths.h"
+#include "engine/NumberText.h"
 #include "engine/ParameterLayout.h"
+#include "engine/state/ParameterTrees.h"
 
 #include <BinaryData.h>
 
@@ -109,7 +111,7 @@ std::optional<float> readParamValue (const juce::ValueTree& param)
     if (text.isEmpty())
         return std::nullopt;
 
-    const auto value = text.getFloatValue();
+    const auto value = (float) NumberText::readLeadingNumber (text);
     return std::isfinite (value) ? std::optional<float> (value) : std::nullopt;
 }
 
@@ -393,6 +395,7 @@ void PresetManager::loadPresetFile (const juce::File& file)
         return;
 
     addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
+    ParameterTrees::readValuesAsNumbers (tree);
     parameters.replaceState (tree);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: the sanitizer flavours, then
-# the in-process tests and the host-level tests against the built ZRX.vst3.
+# Builds everything and runs the whole test suite: the sanitizer flavours and the
+# fuzz targets, then the in-process tests and the host-level tests against the
+# built ZRX.vst3.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,16 @@ ZRX_BUILD_DIR="$build_dir" "$root/tools/setup.sh" --no-install
 
 # Host automation on another thread refreshing the editor: no data race.
 "$root/tools/run-sanitized-tests.sh" thread zrx_editor_tests 'EditorRefreshFromAnotherThread.*'
+
+# The loaders' hostile inputs under AddressSanitizer.
+"$root/tools/run-sanitized-tests.sh" address zrx_tests 'HostileState.*:Base64Blocks.*:PresetLoading.*:StrictUtf8.*:SafeXml.*:NumberText.*:ParameterLayout.*'
+
+# The in-process and preset tests under UndefinedBehaviorSanitizer.
+"$root/tools/run-sanitized-tests.sh" undefined zrx_tests
+
+# The loaders under libFuzzer, a minute each: any crash, leak, undefined
+# behaviour or timeout fails the run.
+"$root/tools/run-fuzzers.sh" 60
 
 cmake --build "$build_dir"
 (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)")

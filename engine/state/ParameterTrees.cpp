@@ -1,6 +1,9 @@
 #include "engine/state/ParameterTrees.h"
 
+#include "engine/NumberText.h"
 #include "engine/ParameterLayout.h"
+
+#include <cmath>
 
 namespace ParameterTrees
 {
@@ -80,6 +83,29 @@ void resetTreeToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeSt
         }
 
         resetTreeToDefaults (child, parameters);
+    }
+}
+
+void readValuesAsNumbers (juce::ValueTree& tree)
+{
+    for (auto i = tree.getNumChildren(); --i >= 0;)
+    {
+        auto child = tree.getChild (i);
+
+        if (child.hasProperty (valueProperty))
+        {
+            const auto value = NumberText::readLeadingNumber (child.getProperty (valueProperty).toString());
+
+            if (! std::isfinite ((float) value))
+            {
+                tree.removeChild (i, nullptr);
+                continue;
+            }
+
+            child.setProperty (valueProperty, value, nullptr);
+        }
+
+        readValuesAsNumbers (child);
     }
 }
 

@@ -32,6 +32,13 @@ bool carryOverParam (const juce::ValueTree& current, juce::ValueTree& loaded, co
 // Sets every PARAM that names a parameter of the store to that parameter's default.
 void resetTreeToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
 
+// Reads every "value" property below the root as a number, so that the parameter
+// store, which takes the value of any child with a matching "id", never reads a
+// text itself (the framework's reader overflows on long exponents). An element
+// whose value is not a finite number is removed with what it holds: a parameter
+// must never take a non-finite value.
+void readValuesAsNumbers (juce::ValueTree& tree);
+
 // Writes the tree as binary XML; false, with out emptied, when it cannot.
 bool treeToBinary (const juce::ValueTree& tree, juce::MemoryBlock& out);
 } // namespace ParameterTrees

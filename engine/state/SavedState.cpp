@@ -3,9 +3,10 @@
 #include "engine/FilterFrequencyRanges.h"
 #include "engine/ParameterLayout.h"
 #include "engine/state/ParameterTrees.h"
+#include "engine/state/UntrustedXmlText.h"
 
-#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace SavedState
 {
@@ -13,30 +14,6 @@ namespace
 {
 constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!", as copyXmlToBinary writes it
 constexpr size_t binaryXmlHeaderBytes = 8;
-
-// Counts the elements a document can open and refuses the markup our documents
-// never hold: "<!" starts a type declaration (with entities and external files),
-// a comment or a CDATA section.
-bool hasBoundedMarkup (const juce::String& text)
-{
-    auto elements = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        if (p.getAndAdvance() != '<')
-            continue;
-
-        const auto next = *p;
-
-        if (next == '!')
-            return false;
-
-        if (next != '/' && next != '?' && ++elements > maxXmlElements)
-            return false;
-    }
-
-    return true;
-}
 
 bool hasOnlySafeContent (const juce::XmlElement& element)
 {
@@ -85,18 +62,18 @@ std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t si
     if (declaredLength > sizeInBytes - binaryXmlHeaderBytes)
         return {};
 
-    const auto* textStart = bytes + binaryXmlHeaderBytes;
-    const auto length = (int) (std::find (textStart, textStart + declaredLength, '\0') - textStart);
+    std::string_view text (bytes + binaryXmlHeaderBytes, declaredLength);
+    text = text.substr (0, text.find ('\0'));
 
-    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (textStart, length))
+    if (text.empty() || ! UntrustedXmlText::isSafeXml (text, { maxXmlElements, maxXmlElements }))
         return {};
 
-    const auto text = juce::String::fromUTF8 (textStart, length);
+    const auto xmlText = juce::String::fromUTF8 (text.data(), (int) text.size());
 
-    if (! text.trimEnd().endsWithChar ('>') || ! hasBoundedMarkup (text))
+    if (! xmlText.trimEnd().endsWithChar ('>'))
         return {};
 
-    return juce::parseXML (text);
+    return juce::parseXML (xmlText);
 }
 
 juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml)
@@ -104,7 +81,9 @@ juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml)
     if (! hasOnlySafeContent (xml))
         return {};
 
-    return juce::ValueTree::fromXml (xml);
+    auto tree = juce::ValueTree::fromXml (xml);
+    ParameterTrees::readValuesAsNumbers (tree);
+    return tree;
 }
 
 juce::ValueTree readSlotTree (const juce::MemoryBlock& blob)
@@ -171,6 +150,12 @@ bool readLeadingIntegerIsNonZero (const juce::XmlElement& element, const char* n
             return true;
 
     return false;
+}
+
+void copyBlock (const juce::MemoryBlock& source, juce::MemoryBlock& target)
+{
+    juce::MemoryBlock copy (source);
+    target.swapWith (copy);
 }
 
 juce::String formatBaselineList (const BaselineValues& values)

@@ -27,12 +27,13 @@ inline constexpr int maxXmlElements = 256;
 
 // Reads binary XML as written by copyXmlToBinary. Nothing for a block larger than
 // maxBytes or shorter than the text it declares, a text that does not end its
-// markup, a document with a type declaration, comment or CDATA section (none of
-// ours has one), more than maxXmlElements elements, or no element at all.
+// markup or that UntrustedXmlText refuses (with at most maxXmlElements elements),
+// or no element at all.
 std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t sizeInBytes, size_t maxBytes);
 
 // The value tree of an untrusted element; an invalid tree when any element has a
 // "base64:" attribute (the framework would decode it unchecked) or holds text.
+// Its values are read as numbers (ParameterTrees::readValuesAsNumbers).
 juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml);
 
 // The parameter tree inside a slot blob, read with the guards above; invalid when
@@ -43,6 +44,10 @@ juce::ValueTree readSlotTree (const juce::MemoryBlock& blob);
 // must be plain digits, no more than the characters can carry and no more than
 // maxBytes; out changes only on success.
 bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out, size_t maxBytes);
+
+// Copies a blob. The framework's copy assignment hands memcpy a null pointer when
+// the source is empty.
+void copyBlock (const juce::MemoryBlock& source, juce::MemoryBlock& target);
 
 // Attribute readers of the state document.
 bool readLeadingBool (const juce::XmlElement& element, const char* name, bool valueWhenAbsent);

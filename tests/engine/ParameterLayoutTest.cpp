@@ -1,7 +1,9 @@
-#include "engine/BrasswickZRXAudioProcessor.h"
+#include "ProcessorTestHelpers.h"
 #include "engine/ParameterLayout.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -135,4 +137,68 @@ TEST_F (ParameterLayout, FreshTreeWrittenAsXml)
         EXPECT_EQ (child->getTagName(), "PARAM");
         EXPECT_EQ (child->getDoubleAttribute ("value"), expected.defaultRaw) << expected.id;
     }
+}
+
+TEST_F (ParameterLayout, NoTextAndNoHostValueMakesAParameterNonFinite)
+{
+    setParameter (processor, ParameterIds::inputGain, 6.0f);
+    setParameter (processor, ParameterIds::outHighCutFreq, 5000.0f);
+    setParameter (processor, ParameterIds::clipMode, 2.0f);
+
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto infinity = std::numeric_limits<float>::infinity();
+
+    const juce::StringArray numericIds { "inputGain", "outputGain", "globalMix", "toneTilt", "tubeMix", "tapeMix" };
+
+    for (auto* p : processor.getParameters())
+    {
+        const auto before = p->getValue();
+        const auto isNumeric = numericIds.contains (dynamic_cast<juce::RangedAudioParameter*> (p)->paramID);
+
+        // The switches, the choice and the cut-offs read such texts as words or as 0.
+        for (const auto* text : { "nan", "-NaN", "inf", "-inf", "1e3999998999", "-1e9999999999" })
+        {
+            const auto value = p->getValueForText (text);
+            EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << p->getName (100) << " from " << text;
+
+            if (isNumeric)
+            {
+                EXPECT_EQ (value, before) << p->getName (100) << " from " << text;
+            }
+        }
+
+        for (const auto value : { nan, infinity, -infinity })
+        {
+            p->setValueNotifyingHost (value);
+            EXPECT_EQ (p->getValue(), before) << p->getName (100);
+        }
+    }
+
+    // What slot A stores from the live state holds only numbers.
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (processor.getSlotState (0, blob));
+
+    for (const auto& child : treeOf (blob))
+        EXPECT_TRUE (std::isfinite ((double) child["value"])) << child["id"].toString();
+}
+
+TEST_F (ParameterLayout, TextsReadAsTheFrameworkReadsThemAndHostValuesStayInRange)
+{
+    auto& input = parameter ("inputGain");
+    EXPECT_FLOAT_EQ (input.convertFrom0to1 (input.getValueForText ("12 dB")), 12.0f);
+    EXPECT_FLOAT_EQ (input.convertFrom0to1 (input.getValueForText ("-1.5e1")), -15.0f);
+    EXPECT_FLOAT_EQ (input.convertFrom0to1 (input.getValueForText ("abc")), 0.0f);
+    EXPECT_FLOAT_EQ (input.convertFrom0to1 (input.getValueForText ("1e30")), 24.0f) << "a finite number out of range is clamped";
+
+    auto& trafo = parameter ("trafoOn");
+    EXPECT_EQ (trafo.getValueForText ("off"), 0.0f);
+    EXPECT_EQ (trafo.getValueForText ("Yes"), 1.0f);
+    EXPECT_EQ (trafo.getValueForText ("-2147483648"), 1.0f);
+    EXPECT_EQ (trafo.getValueForText ("0"), 0.0f);
+
+    auto& bypass = parameter ("bypassOn");
+    bypass.setValueNotifyingHost (5.0f);
+    EXPECT_EQ (bypass.getValue(), 1.0f);
+    bypass.setValueNotifyingHost (-2.0f);
+    EXPECT_EQ (bypass.getValue(), 0.0f);
 }

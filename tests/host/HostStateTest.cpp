@@ -38,17 +38,6 @@ juce::MemoryBlock hostStateWithComponentBytes (const juce::MemoryBlock& componen
     return block;
 }
 
-juce::String componentState (HostedPlugin& plugin)
-{
-    juce::MemoryBlock state;
-    plugin.instance->getStateInformation (state);
-
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
-        if (auto* component = xml->getChildByName ("IComponent"))
-            return component->getAllSubText();
-
-    return {};
-}
 } // namespace
 
 TEST (HostState, ParametersSurviveASaveAndARestoreIntoANewInstance)

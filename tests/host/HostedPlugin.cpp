@@ -46,3 +46,15 @@ juce::uint32 vst3ParameterId (const juce::String& stringId)
 
     return hash & 0x7fffffffu;
 }
+
+juce::String componentState (HostedPlugin& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.instance->getStateInformation (state);
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            return component->getAllSubText();
+
+    return {};
+}

@@ -15,5 +15,9 @@ struct HostedPlugin
     juce::HostedAudioProcessorParameter* parameterWithId (const juce::String& stringId) const;
 };
 
+// The plug-in's component state inside the host's state, as the framework's base64
+// text; empty when the host's state holds none.
+juce::String componentState (HostedPlugin& plugin);
+
 // The 31-bit id the plug-in side derives from a parameter's string id.
 juce::uint32 vst3ParameterId (const juce::String& stringId);

@@ -176,10 +176,26 @@ TEST_F (PresetLoading, ForeignRootIsAppliedOnlyInsideThePresetFolders)
 TEST_F (PresetLoading, NonFiniteValueIsSkipped)
 {
     host.setValue ("tubeMix", 55.0f);
-    load (presetText ({ { "tubeMix", "nan" }, { "tapeMix", "25" }, { "tonePost", "0" } }));
+    host.setValue ("inputGain", 4.0f);
+    load (presetText ({ { "tubeMix", "nan" }, { "tapeMix", "25" }, { "inputGain", "1e9999999999" }, { "tonePost", "0" } }));
 
     expectValue ("tubeMix", 55.0f);
+    expectValue ("inputGain", 4.0f);
     expectValue ("tapeMix", 25.0f);
+}
+
+TEST_F (PresetLoading, ValuesOnOtherElementsAreReadSafely)
+{
+    // No PARAM entry: the file replaces the state, and the store takes the value
+    // of any element with a matching id; one that is no finite number is dropped.
+    setNonDefaultState();
+    load ("<ZRXParamsV3_RESET><X id=\"inputGain\" value=\"1e9999999999\"/><X id=\"tubeMix\" value=\"nan\"/></ZRXParamsV3_RESET>");
+
+    for (const auto& [id, value] : host.snapshot())
+        EXPECT_TRUE (std::isfinite (value)) << id;
+
+    expectValue ("inputGain", 0.0f);
+    expectValue ("tubeMix", 0.0f);
 }
 
 TEST_F (PresetLoading, HostileFilesChangeNothing)
@@ -219,6 +235,10 @@ TEST_F (PresetLoading, HostileFilesChangeNothing)
         { "not XML", "tubeMix = 77" },
         { "empty", "" },
         { "unterminated", valid.dropLastCharacters (10) },
+        { "processing instruction inside an element", valid.replace ("<PARAM", "<?b?>c<PARAM") },
+        { "comment hiding nesting inside a tag", "<ZRXParamsV3_RESET><a<!--\"-->>" + juce::String::repeatedString ("<b>", 40) + "<PARAM id=\"tubeMix\" value=\"77\"/>" },
+        { "10,000 deep behind a comment", "<ZRXParamsV3_RESET><a<!--\"-->>" + juce::String::repeatedString ("<b>", 10000) },
+        { "huge exponent", presetText ({ { "inputGain", "1e9999999999" } }) },
     };
 
     for (const auto& [name, text] : cases)
@@ -228,6 +248,30 @@ TEST_F (PresetLoading, HostileFilesChangeNothing)
         const auto before = host.snapshot();
 
         load (text);
+
+        EXPECT_EQ (host.snapshot(), before);
+    }
+}
+
+TEST_F (PresetLoading, TextThatIsNotStrictUtf8ChangesNothing)
+{
+    const std::string cases[] = {
+        "<ZRXParamsV3_RESET><b></b\xf1zzz\xf1zzz\xf1zzz><PARAM id=\"tubeMix\" value=\"77\"/></ZRXParamsV3_RESET>",
+        "<?\xe2\xe2\xe2\xe2\xe2\xe2\xe2\xe2\xe2\xe2\xe2?>",
+        "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"77\" x=\"\xc0\xaf\"/></ZRXParamsV3_RESET>",
+        "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"77\" x=\"\xed\xa0\x80\"/></ZRXParamsV3_RESET>",
+    };
+
+    userPreset.getParentDirectory().createDirectory();
+
+    for (const auto& bytes : cases)
+    {
+        SCOPED_TRACE (juce::String::toHexString (bytes.data(), (int) std::min<size_t> (bytes.size(), 24)));
+        setNonDefaultState();
+        const auto before = host.snapshot();
+
+        ASSERT_TRUE (userPreset.replaceWithData (bytes.data(), bytes.size()));
+        store.loadPresetFile (userPreset);
 
         EXPECT_EQ (host.snapshot(), before);
     }

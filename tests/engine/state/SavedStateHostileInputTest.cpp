@@ -12,16 +12,22 @@ juce::MemoryBlock bytes (const void* data, size_t size)
     return { data, size };
 }
 
-juce::MemoryBlock binaryXmlText (const juce::String& text)
+// Binary XML as copyXmlToBinary frames it, around any bytes.
+juce::MemoryBlock binaryXmlBytes (const std::string& bytes)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out << text;
+    out.writeInt ((int) bytes.size());
+    out.write (bytes.data(), bytes.size());
     out.writeByte (0);
     out.flush();
     return block;
+}
+
+juce::MemoryBlock binaryXmlText (const juce::String& text)
+{
+    return binaryXmlBytes (text.toStdString());
 }
 
 juce::String nested (int depth)
@@ -97,6 +103,10 @@ protected:
             { "invalid UTF-8", invalidUtf8, false },
             { "document type with entities", binaryXmlText ("<!DOCTYPE z [<!ENTITY a \"<n/>\">]><ZRXStateV3_RESET isStateA=\"0\"/>"), false },
             { "deeply nested document", binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\">" + nested (100000) + "</ZRXStateV3_RESET>"), false },
+            { "continuation bytes missing", binaryXmlBytes ("<ZRXStateV3_RESET isStateA=\"0\"><b></b\xf1zzz\xf1zzz\xf1zzz>"), false },
+            { "surrogate", binaryXmlBytes ("<ZRXStateV3_RESET isStateA=\"0\" x=\"\xed\xa0\x80\"/>"), false },
+            { "processing instruction inside the root", binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\"><?b?>c</ZRXStateV3_RESET>"), false },
+            { "comment inside a tag", binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\"<!--\"-->/>"), false },
             { "base64 count -1.", binaryXmlText (stateWithSlotText ("-1.AAAA")), true },
             { "base64 count 4294967295", binaryXmlText (stateWithSlotText ("4294967295.AAAA")), true },
             { "base64 count beyond its characters", binaryXmlText (stateWithSlotText ("900.AAAA")), true },
@@ -105,6 +115,10 @@ protected:
             { "foreign tree type", binaryXmlText (stateWithSlot ("<SOMETHING_ELSE><PARAM id=\"inputGain\" value=\"-9\"/></SOMETHING_ELSE>")), true },
             { "nested slot", binaryXmlText (stateWithSlot (slotText ("", nested (5000)))), true },
             { "text inside the slot", binaryXmlText (stateWithSlot (slotText ("", "<PARAM id=\"inputGain\" value=\"-9\">text</PARAM>"))), true },
+            { "processing instruction inside the slot", binaryXmlText (stateWithSlot (slotText ("", "<?b?>c<PARAM id=\"inputGain\" value=\"-9\"/>"))), true },
+            { "slot value with a huge exponent", binaryXmlText (stateWithSlot (slotText ("", "<PARAM id=\"inputGain\" value=\"1e9999999999\"/>"))), true },
+            { "empty slot text", binaryXmlText (stateWithSlotText ("0.")), true },
+            { "huge exponent on another element", binaryXmlText (stateWithSlot (slotText ("", "<X id=\"inputGain\" value=\"1e9999999999\"/><X id=\"toneTilt\" value=\"nan\"/>"))), true },
         };
     }
 

@@ -1,0 +1,127 @@
+#include "engine/state/UntrustedXmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using UntrustedXmlText::isSafeXml;
+using UntrustedXmlText::isStrictUtf8;
+
+constexpr UntrustedXmlText::Limits roomy { 1000, 1000 };
+
+std::string repeated (const std::string& piece, int count)
+{
+    std::string text;
+
+    for (auto i = 0; i < count; ++i)
+        text += piece;
+
+    return text;
+}
+} // namespace
+
+TEST (StrictUtf8, AcceptsWellFormedTextOnly)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool valid;
+    };
+
+    const Case cases[] = {
+        { "empty", "", true },
+        { "ASCII", "<a b=\"1\"/>", true },
+        { "two bytes", "\xc3\xa9", true },
+        { "three bytes", "\xe2\x82\xac", true },
+        { "four bytes", "\xf0\x9f\x8e\xb8", true },
+        { "byte-order mark", "\xef\xbb\xbf<a/>", true },
+        { "highest scalar value U+10FFFF", "\xf4\x8f\xbf\xbf", true },
+        { "last before the surrogates U+D7FF", "\xed\x9f\xbf", true },
+        { "four-byte lead without continuations", "\xf1zzz", false },
+        { "three-byte lead followed by ASCII", "\xed\x73\x56", false },
+        { "three-byte leads in a row", "\xe2\xe2\xe2", false },
+        { "lone continuation byte", "\x80", false },
+        { "overlong slash (C0 AF)", "\xc0\xaf", false },
+        { "overlong two-byte lead C1", "\xc1\xbf", false },
+        { "overlong three bytes (E0 80 AF)", "\xe0\x80\xaf", false },
+        { "overlong four bytes (F0 80 80 AF)", "\xf0\x80\x80\xaf", false },
+        { "surrogate U+D800", "\xed\xa0\x80", false },
+        { "surrogate U+DFFF", "\xed\xbf\xbf", false },
+        { "above U+10FFFF (F4 90)", "\xf4\x90\x80\x80", false },
+        { "lead F5", "\xf5\x80\x80\x80", false },
+        { "byte FF", "\xff", false },
+        { "cut off at the end", "ab\xe2\x82", false },
+        { "NUL", std::string ("a\0b", 3), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (isStrictUtf8 (c.bytes), c.valid) << c.name;
+}
+
+TEST (SafeXml, ReadsOnlyWhatTheParserReadsTheSameWay)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool safe;
+    };
+
+    const Case cases[] = {
+        { "preset as written", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<R a=\"1\">\r\n  <PARAM id=\"x\" value=\"0.0\"/>\r\n</R>\r\n", true },
+        { "declaration after white space", "  \n<?xml version=\"1.0\"?><R/>", true },
+        { "byte-order mark before the declaration", "\xef\xbb\xbf<?xml version=\"1.0\"?><R/>", true },
+        { "byte-order mark after the declaration", "<?xml version=\"1.0\"?>\xef\xbb\xbf<?xml version=\"1.0\"?><R/>", false },
+        { "single quotes, references and markup characters in values", "<R a='&lt;b&gt;' b=\"&amp;&quot;&apos;&#65;&#x10FFFF;\" c=\"<b>\"/>", true },
+        { "text with references", "<R>a &lt; b &AMP; c</R>", true },
+        { "attributes without white space between them", "<R a=\"1\"b=\"2\"/>", true },
+        { "invalid UTF-8 inside", "<a><b></b\xf1zzz\xf1zzz\xf1zzz>", false },
+        { "processing instruction inside an element", "<a><?b?>c</a>", false },
+        { "processing instruction before the root", "<?b?><a/>", false },
+        { "second declaration", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><a/>", false },
+        { "declaration that never ends", "<?xml version=\"1.0\"<a/>", false },
+        { "comment", "<a><!-- x --></a>", false },
+        { "comment inside a tag", "<r><a<!--\"-->><b></b></a></r>", false },
+        { "CDATA", "<a><![CDATA[x]]></a>", false },
+        { "document type", "<!DOCTYPE a><a/>", false },
+        { "space after the '<'", "< a/>", false },
+        { "stray quote inside a tag", "<r><a \"><b><b></b></b></a></r>", false },
+        { "attribute without '='", "<r><a x$=\"<b><b>\"></a></r>", false },
+        { "attribute value without quotes", "<a x=1/>", false },
+        { "unterminated attribute value", "<a x=\"1/>", false },
+        { "unknown entity", "<a>&v;</a>", false },
+        { "reference without ';'", "<a x=\"&#x41\"/>", false },
+        { "reference that runs past the quote", "<a x=\"&#xZ\"/><b>", false },
+        { "reference to NUL", "<a>&#0;</a>", false },
+        { "reference to a surrogate", "<a>&#xD800;</a>", false },
+        { "reference above U+10FFFF", "<a>&#x110000;</a>", false },
+        { "end tag without '>'", "<a></a", false },
+        { "end tag without a start", "</a>", false },
+        { "self-closing with a space before '>'", "<a/ >", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (isSafeXml (c.text, roomy), c.safe) << c.name;
+}
+
+TEST (SafeXml, CountsElementsAndNesting)
+{
+    const auto nested = [] (int depth)
+    { return repeated ("<n>", depth) + repeated ("</n>", depth); };
+    const auto siblings = [] (int count)
+    { return "<r>" + repeated ("<n a=\"/>\"/>", count) + "</r>"; };
+
+    EXPECT_TRUE (isSafeXml (nested (32), { 1000, 32 }));
+    EXPECT_FALSE (isSafeXml (nested (33), { 1000, 32 }));
+    EXPECT_TRUE (isSafeXml (siblings (99), { 100, 2 })) << "self-closing elements open no level";
+    EXPECT_FALSE (isSafeXml (siblings (100), { 100, 2 }));
+
+    // A file of about 60 KB nests 10,000 deep behind a comment that hides a quote;
+    // it is refused before any parser sees it, however deep a limit allows.
+    const auto hiddenNesting = "<r><a<!--\"-->>" + repeated ("<b>", 10000);
+    EXPECT_FALSE (isSafeXml (hiddenNesting, { 1 << 30, 1 << 30 }));
+    EXPECT_FALSE (isSafeXml (repeated ("<b>", 10000), { 1 << 30, 32 }));
+}

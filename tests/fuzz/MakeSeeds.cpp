@@ -1,0 +1,92 @@
+// Writes the seed corpus of the fuzz targets: the factory presets, saved states and
+// slot texts of the processor after loading each of them (and with slot B active),
+// and the value texts those settings show.
+//   Usage: zrx_fuzz_seeds CORPUS_FOLDER FACTORY_PRESET_FOLDER
+
+#include "engine/BrasswickZRXAudioProcessor.h"
+#include "engine/state/SavedState.h"
+
+#include <cstdlib>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+void writeSeed (const juce::File& folder, const juce::String& name, const void* data, size_t size)
+{
+    folder.createDirectory();
+
+    if (! folder.getChildFile (name).replaceWithData (data, size))
+    {
+        std::fprintf (stderr, "cannot write %s\n", folder.getChildFile (name).getFullPathName().toRawUTF8());
+        std::exit (EXIT_FAILURE);
+    }
+}
+
+void writeSeed (const juce::File& folder, const juce::String& name, const juce::String& text)
+{
+    writeSeed (folder, name, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::String seedName (const juce::File& preset)
+{
+    return preset.getFileNameWithoutExtension().toLowerCase().replaceCharacter (' ', '-').retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789-");
+}
+
+void writeSeedsOfCurrentSettings (BrasswickZRXAudioProcessor& processor, const juce::File& corpus, const juce::String& name, juce::StringArray& valueTexts)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    writeSeed (corpus.getChildFile ("state"), name, state.getData(), state.getSize());
+
+    for (auto slot = 0; slot < 2; ++slot)
+    {
+        juce::MemoryBlock blob;
+
+        if (processor.getSlotState (slot, blob))
+            writeSeed (corpus.getChildFile ("slot_text"), name + "-slot-" + juce::String (slot), blob.toBase64Encoding());
+    }
+
+    for (auto* parameter : processor.getParameters())
+        valueTexts.addIfNotAlreadyThere (parameter->getCurrentValueAsText());
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf (stderr, "usage: %s CORPUS_FOLDER FACTORY_PRESET_FOLDER\n", argv[0]);
+        return EXIT_FAILURE;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI framework;
+    const juce::File corpus (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const juce::File presets (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+
+    BrasswickZRXAudioProcessor processor;
+    juce::StringArray valueTexts;
+    writeSeedsOfCurrentSettings (processor, corpus, "fresh", valueTexts);
+
+    for (const auto& preset : presets.findChildFiles (juce::File::findFiles, false, "*.kyv"))
+    {
+        const auto name = seedName (preset);
+        juce::MemoryBlock bytes;
+        preset.loadFileAsData (bytes);
+        writeSeed (corpus.getChildFile ("preset_file"), name, bytes.getData(), bytes.getSize());
+
+        processor.presetManager->loadPresetFile (preset);
+        writeSeedsOfCurrentSettings (processor, corpus, name, valueTexts);
+    }
+
+    // The last preset's settings in slot B, with slot A still holding the one before.
+    processor.switchToSlotB();
+    writeSeedsOfCurrentSettings (processor, corpus, "slot-b-active", valueTexts);
+
+    valueTexts.addArray ({ "-3.5 dB", "50 %", "OFF", "off", "on", "true", "12,5", "1e1", " 0.00 " });
+    valueTexts.sortNatural();
+
+    for (auto i = 0; i < valueTexts.size(); ++i)
+        writeSeed (corpus.getChildFile ("parameter_text"), "text-" + juce::String (i).paddedLeft ('0', 2), valueTexts[i]);
+
+    return EXIT_SUCCESS;
+}
