@@ -727,9 +727,7 @@ protected:
 
     bool hoverLocked()
     {
-        return (bool) editor().prevPresetButton.getProperties()["menuHoverLock"]
-            && (bool) editor().presetDisplayButton.getProperties()["menuHoverLock"]
-            && (bool) editor().nextPresetButton.getProperties()["menuHoverLock"];
+        return (bool) editor().prevPresetButton.getProperties()["menuHoverLock"] && (bool) editor().presetDisplayButton.getProperties()["menuHoverLock"] && (bool) editor().nextPresetButton.getProperties()["menuHoverLock"];
     }
 };
 } // namespace
