@@ -170,6 +170,15 @@ struct CommandRow
 };
 
 const auto noSetUp = [] (Editor&) {};
+
+// Whatever preset files the process's home holds by now: these rows check the
+// routing and the flash, and stepping through a real list is tested with the
+// presets.
+const auto withNoPresets = [] (Editor& editor)
+{
+    editor.presetList.clear();
+    editor.presetListLoaded = true;
+};
 const auto changesNothing = [] (Observed&) {};
 
 std::function<void (Editor&)> clickOn (BarButton Editor::*button)
@@ -219,8 +228,8 @@ const CommandRow commandRows[] = {
     { "A while B is active", useSlotB, clickOn (&Editor::slotAButton), all ([] (Observed& s)
                                                                             { s.slotA = s.slotAMarked = true; s.slotBMarked = false; },
                                                                             flashes ("A")) },
-    { "previous preset", noSetUp, clickOn (&Editor::prevPresetButton), flashes ("<") },
-    { "next preset", noSetUp, clickOn (&Editor::nextPresetButton), flashes (">") },
+    { "previous preset", withNoPresets, clickOn (&Editor::prevPresetButton), flashes ("<") },
+    { "next preset", withNoPresets, clickOn (&Editor::nextPresetButton), flashes (">") },
     { "preset display", noSetUp, clickOn (&Editor::presetDisplayButton), changesNothing },
     { "+", noSetUp, clickOn (&Editor::extrasToggleButton), all (showsExtras, flashes ("+")) },
     { "BYP", noSetUp, clickOn (&Editor::bypassButton), all ([] (Observed& s)
@@ -273,9 +282,9 @@ const CommandRow commandRows[] = {
                                                { s.trafo = ! s.trafo; },
                                                flashes ("TRAFO")) },
     { "P", noSetUp, keyOn (letter ('p')), changesNothing },
-    { "Shift+Right", noSetUp, keyOn (arrow (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier)), flashes (">") },
-    { "Shift+Ctrl+Right", noSetUp, keyOn (arrow (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier)), flashes (">") },
-    { "Shift+Left", noSetUp, keyOn (arrow (juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier)), flashes ("<") },
+    { "Shift+Right", withNoPresets, keyOn (arrow (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier)), flashes (">") },
+    { "Shift+Ctrl+Right", withNoPresets, keyOn (arrow (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier)), flashes (">") },
+    { "Shift+Left", withNoPresets, keyOn (arrow (juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier)), flashes ("<") },
     { "Right alone", noSetUp, keyOn (arrow (juce::KeyPress::rightKey, {}), false), changesNothing },
     { "X", noSetUp, keyOn (letter ('x'), false), changesNothing },
     { "G", noSetUp, keyOn (letter ('g')), [] (Observed& s)

@@ -1,3 +1,4 @@
+#include "GuiWindowSupport.h"
 #include "editor/dialogs/ConfirmContent.h"
 #include "editor/dialogs/EmbeddedDialogHost.h"
 #include "editor/dialogs/PresetCalloutContent.h"
@@ -375,6 +376,7 @@ TEST_F (EditorPresets, LoadingAMissingOrEmptyNameFallsBackToTheDefault)
 
 TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline)
 {
+    // Another baseline first, so the load has to replace it.
     setParameter (ParameterIds::tubeMix, 0.9f);
     editor().recaptureSlotBaseline (active());
     ASSERT_NEAR (processor().slotBaseline[(size_t) active()][3].load(), 0.9f, 1.0e-4f);
@@ -646,4 +648,311 @@ TEST_F (EditorPresets, OpenMenuRendersOverTheEditor)
     EXPECT_NE (pixelAt (image, left + 200, rowCentre (5)), pixelAt (closedImage, left + 200, rowCentre (5)));
     EXPECT_EQ (pixelAt (image, left - 20, rowCentre (5)), pixelAt (closedImage, left - 20, rowCentre (5)));
     EXPECT_EQ (pixelAt (image, left + 334 + 20, rowCentre (5)), pixelAt (closedImage, left + 334 + 20, rowCentre (5)));
+}
+
+namespace
+{
+const juce::KeyPress shiftLeft (juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier, 0);
+const juce::KeyPress shiftRight (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier, 0);
+
+juce::KeyPress letter (char character)
+{
+    return juce::KeyPress (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) character), {}, (juce::juce_wchar) character);
+}
+
+// The plain value a preset file sets for one parameter.
+float valueInFile (const juce::File& file, const juce::String& id)
+{
+    if (auto xml = juce::parseXML (file))
+        for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+            if (param->getStringAttribute ("id") == id)
+                return (float) param->getDoubleAttribute ("value");
+
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+// The editor as a host shows it: a real window with the keyboard focus, so clicks
+// and keys take the framework's own routing.
+class EditorPresetsInWindow : public EditorPresets
+{
+protected:
+    void SetUp() override
+    {
+        showAsFocusedWindow (editor());
+        ASSERT_TRUE (editor().getPeer()->isFocused()) << "the window needs the keyboard focus";
+        stopFlashes();
+    }
+
+    void press (const juce::KeyPress& key)
+    {
+        sendKey (editor(), key);
+        runMessageLoopFor (10);
+    }
+
+    void click (juce::Component& target, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    {
+        const auto centre = editor().getLocalArea (&target, target.getLocalBounds()).getCentre().toFloat();
+        sendMouse (editor(), centre, button);
+        sendMouse (editor(), centre, {});
+        runMessageLoopFor (10);
+    }
+
+    void stopFlashes()
+    {
+        for (auto* overlay : { &editor().buttonFlashOverlay, &editor().presetFlashOverlay })
+        {
+            overlay->stopTimer();
+            overlay->setVisible (false);
+        }
+    }
+
+    // Which editor button the running button flash covers, its colour and blinks.
+    juce::String buttonFlash()
+    {
+        auto& overlay = editor().buttonFlashOverlay;
+
+        if (! overlay.isVisible() || ! overlay.isTimerRunning())
+            return "none";
+
+        const auto area = editor().getLocalArea (&overlay, overlay.getLocalBounds());
+        juce::String over = "elsewhere";
+
+        for (auto* button : { &editor().prevPresetButton, &editor().nextPresetButton, &editor().slotAButton, &editor().slotBButton })
+            if (editor().getLocalArea (button, button->getLocalBounds()) == area)
+                over = button->getButtonText();
+
+        return over + " " + overlay.fillColour.toDisplayString (true) + " x" + juce::String (overlay.cyclesRemaining);
+    }
+
+    bool presetMenuOpen() { return editor().presetMenuCallout != nullptr && editor().presetMenuCallout->isVisible(); }
+
+    bool hoverLocked()
+    {
+        return (bool) editor().prevPresetButton.getProperties()["menuHoverLock"] && (bool) editor().presetDisplayButton.getProperties()["menuHoverLock"] && (bool) editor().nextPresetButton.getProperties()["menuHoverLock"];
+    }
+};
+} // namespace
+
+TEST_F (EditorPresetsInWindow, PreviousAndNextStepThroughTheListAcrossCategoriesAndWrapAtBothEnds)
+{
+    enum How
+    {
+        clickPrevious,
+        clickNext,
+        pressShiftLeft,
+        pressShiftRight
+    };
+
+    struct Step
+    {
+        const char* current;
+        How how;
+        const char* loads; // relative to the presets folder, without ".kyv"
+        const char* shows;
+    };
+
+    // The list runs Drums 2/Kick, Drums 10/Snare, the factory presets, Foo, Imported,
+    // Legacy/Old, then the user presets up to User/Older.
+    const Step steps[] {
+        { "Factory/Default", clickNext, "Factory/Drums Big Rooms", " Drums Big Rooms " },
+        { "Factory/Default", pressShiftLeft, "Factory/Bass Presence", " Bass Presence " },
+        { "Drums 10/Snare", pressShiftRight, "Factory/Bass Huge Low End", " Bass Huge Low End " },
+        { "Factory/Bass Huge Low End", clickPrevious, "Drums 10/Snare", " Snare " },
+        { "Factory/Vox Tube Saturation", clickNext, "Foo", " Foo " },
+        { "Foo", pressShiftLeft, "Factory/Vox Tube Saturation", " Vox Tube Saturation " },
+        { "User/Live/Stage", pressShiftRight, "User/Mine", " Mine " },
+        // Past the last entry to the first and back.
+        { "User/Older", pressShiftRight, "Drums 2/Kick", " Kick " },
+        { "User/Older", clickNext, "Drums 2/Kick", " Kick " },
+        { "Drums 2/Kick", clickPrevious, "User/Older", " Older " },
+        { "Drums 2/Kick", pressShiftLeft, "User/Older", " Older " },
+        // Letter case does not matter; a name not listed stands before the first entry.
+        { "user/MINE", clickNext, "User/Older", " Older " },
+        { "User/Gone", pressShiftRight, "Drums 10/Snare", " Snare " },
+        { "User/Gone", clickPrevious, "User/Older", " Older " },
+    };
+
+    for (const auto& step : steps)
+    {
+        const char* const hows[] { "click <", "click >", "Shift+Left", "Shift+Right" };
+        SCOPED_TRACE (juce::String (step.current) + ", " + hows[step.how]);
+
+        // The state buttons already where the preset puts them: their attachments
+        // hand a change to the button as a click, whose flash would cover the arrow's.
+        const auto file = presets.getChildFile (juce::String (step.loads) + ".kyv");
+
+        for (const auto* id : { ParameterIds::trafoOn, ParameterIds::tonePost })
+            if (const auto value = valueInFile (file, id); ! std::isnan (value))
+                setParameter (id, value);
+
+        editor().slotPresetNames[active()] = step.current;
+        setParameter (ParameterIds::tubeMix, 0.99f);
+        runMessageLoopFor (10);
+        stopFlashes();
+
+        switch (step.how)
+        {
+            case clickPrevious:
+                click (editor().prevPresetButton);
+                break;
+            case clickNext:
+                click (editor().nextPresetButton);
+                break;
+            case pressShiftLeft:
+                press (shiftLeft);
+                break;
+            case pressShiftRight:
+                press (shiftRight);
+                break;
+        }
+
+        EXPECT_EQ (editor().slotPresetNames[active()], step.loads);
+        EXPECT_EQ (processorSlotName (active()), step.loads);
+        EXPECT_EQ (displayText(), step.shows);
+        EXPECT_NEAR (tubeMix(), valueInFile (file, ParameterIds::tubeMix), 0.01f);
+        EXPECT_FALSE (processor().slotDirty[(size_t) active()].load());
+        EXPECT_EQ (buttonFlash(), (step.how == clickPrevious || step.how == pressShiftLeft ? "< " : "> ") + juce::String ("FFFFFFFF x1"));
+        EXPECT_TRUE (editor().presetFlashOverlay.isTimerRunning()) << "a load flashes the display";
+    }
+
+    // Slot B steps from its own preset and leaves A's alone.
+    editor().loadPresetByName ("User/Mine");
+    press (letter ('a'));
+    ASSERT_EQ (active(), 1);
+    press (shiftRight);
+    EXPECT_EQ (editor().slotPresetNames[1], "Factory/Drums Big Rooms");
+    EXPECT_EQ (displayText(), " Drums Big Rooms ");
+    EXPECT_EQ (editor().slotPresetNames[0], "User/Mine");
+    EXPECT_EQ (processorSlotName (0), "User/Mine");
+}
+
+TEST_F (EditorPresetsInWindow, DisplayClickAndPKeyToggleTheMenuWithAReopenBlockAndAPickLoads)
+{
+    // Open by a click, closed by P; a click within 220 ms does not reopen it.
+    click (editor().presetDisplayButton);
+    ASSERT_TRUE (presetMenuOpen());
+    EXPECT_TRUE (hoverLocked());
+
+    press (letter ('p'));
+    EXPECT_FALSE (presetMenuOpen());
+    EXPECT_FALSE (hoverLocked());
+    click (editor().presetDisplayButton);
+    EXPECT_FALSE (presetMenuOpen()) << "reopened within 220 ms";
+
+    // Open by P, closed by a click on the display: the click closes it and does not
+    // reopen it.
+    runMessageLoopFor (240);
+    press (letter ('P'));
+    ASSERT_TRUE (presetMenuOpen());
+    runMessageLoopFor (240);
+    click (editor().presetDisplayButton);
+    runMessageLoopFor (20);
+    EXPECT_FALSE (presetMenuOpen()) << "a click on the display closes the open menu";
+    press (letter ('p'));
+    EXPECT_FALSE (presetMenuOpen()) << "reopened within 220 ms";
+    runMessageLoopFor (240);
+
+    // A pick in the open menu, with every category folded but "Legacy": FACTORY,
+    // DRUMS 2, DRUMS 10, LEGACY, Old, ...
+    for (const auto* category : { "Factory", "Drums 2", "Drums 10", "User", "User Presets" })
+        editor().expandedCategories[category] = false;
+
+    press (letter ('p'));
+    ASSERT_TRUE (presetMenuOpen());
+    auto* content = openMenuContent();
+    ASSERT_NE (content, nullptr);
+    ASSERT_EQ (content->visibleRows[4].id, "Legacy/Old");
+    const auto rowCentre = juce::Point<float> (167.0f, 4.0f + 4 * 28.0f + 14.0f);
+    const auto inEditor = editor().getLocalPoint (content, rowCentre);
+    sendMouse (editor(), inEditor, juce::ModifierKeys::leftButtonModifier);
+    sendMouse (editor(), inEditor, {});
+    runMessageLoopFor (30);
+
+    EXPECT_FALSE (presetMenuOpen());
+    EXPECT_EQ (editor().presetMenuCallout.getComponent(), nullptr);
+    EXPECT_FALSE (hoverLocked());
+    EXPECT_EQ (editor().slotPresetNames[active()], "Legacy/Old");
+    EXPECT_EQ (processorSlotName (active()), "Legacy/Old");
+    EXPECT_EQ (displayText(), " Old ");
+    EXPECT_FLOAT_EQ (tubeMix(), 55.0f);
+}
+
+TEST_F (EditorPresetsInWindow, CKeyCopiesTheActiveSlotIntoTheOtherAndBlinksIt)
+{
+    editor().loadPresetByName ("User/Mine");
+    runMessageLoopFor (100);
+    setParameter (ParameterIds::tubeMix, 0.3f);
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return displayText() == " Mine * "; }));
+    stopFlashes();
+
+    press (letter ('c'));
+
+    // B's mirror names A's preset with A's flags and baseline, and "B" blinks red twice.
+    EXPECT_EQ (editor().slotPresetNames[1], "User/Mine");
+    EXPECT_TRUE (editor().slotDirtyMirror[1].load());
+    EXPECT_TRUE (editor().slotHasBaselineMirror[1]);
+    EXPECT_NEAR (editor().slotBaselines[1][3], 0.11f, 1.0e-4f);
+    EXPECT_EQ (buttonFlash(), "B FFB84444 x2");
+    EXPECT_EQ (displayText(), " Mine * ") << "A is still shown";
+
+    press (letter ('a'));
+    EXPECT_EQ (active(), 1);
+    EXPECT_EQ (displayText(), " Mine * ");
+    EXPECT_FLOAT_EQ (tubeMix(), 30.0f);
+
+    // And back from B into A, after A moved on.
+    press (letter ('a'));
+    editor().loadPresetByName ("Foo");
+    press (letter ('a'));
+    stopFlashes();
+    press (letter ('C'));
+    EXPECT_EQ (editor().slotPresetNames[0], "User/Mine");
+    EXPECT_EQ (buttonFlash(), "A FFB84444 x2");
+}
+
+TEST_F (EditorPresetsInWindow, NoShortcutActsBehindTheOverwriteQuestionWhichSavesTheSoundItAskedAbout)
+{
+    const auto mine = presets.getChildFile ("User/Mine.kyv");
+    editor().loadPresetByName ("User/Mine");
+    runMessageLoopFor (100); // past the load's own parameter changes
+    setParameter (ParameterIds::tubeMix, 0.6f);
+    juce::MemoryBlock slotBBefore;
+    processor().getSlotState (1, slotBBefore);
+
+    // Save through the menu's row, keep the offered name: the question comes.
+    editor().showPresetMenu();
+    auto* content = openMenuContent();
+    ASSERT_NE (content, nullptr);
+    content->onSavePreset();
+    runMessageLoopFor (20);
+    auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+    ASSERT_NE (nameDialog, nullptr);
+    EXPECT_EQ (nameDialog->textEditor.getText(), "Mine");
+    press (juce::KeyPress (juce::KeyPress::returnKey));
+    runMessageLoopFor (30);
+    expectMessage ("Overwrite Preset", "\"Mine\" already exists. Overwrite it?");
+    ASSERT_TRUE (editor().activeDialogHost->hasKeyboardFocus (true));
+    stopFlashes();
+
+    for (const auto& key : { shiftRight, letter ('c') })
+        press (key);
+
+    EXPECT_FLOAT_EQ (tubeMix(), 60.0f) << "Shift+Right loaded a preset behind the question";
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Mine");
+    EXPECT_EQ (displayText(), " Mine * ");
+    juce::MemoryBlock slotBAfter;
+    processor().getSlotState (1, slotBAfter);
+    EXPECT_EQ (slotBAfter, slotBBefore) << "C copied behind the question";
+    EXPECT_EQ (editor().slotPresetNames[1], "Factory/Default");
+    EXPECT_EQ (buttonFlash(), "none");
+    EXPECT_NE (dialog<KyvDialog::ConfirmContent>(), nullptr) << "the question is still open";
+
+    // Return confirms: the file holds the sound the question was about.
+    press (juce::KeyPress (juce::KeyPress::returnKey));
+    runMessageLoopFor (30);
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
+    EXPECT_FLOAT_EQ (valueInFile (mine, ParameterIds::tubeMix), 60.0f);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Mine");
+    EXPECT_EQ (displayText(), " Mine ");
 }

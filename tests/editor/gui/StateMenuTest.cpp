@@ -432,6 +432,116 @@ TEST (StateMenu, ResetLoadsTheDefaultsIntoTheSlotAndNamesItDefault)
     expectResetSlot (processorSlot (processor, 1), true);
 }
 
+namespace
+{
+// The slot button the running button flash covers, its colour and blinks.
+juce::String slotFlash (Editor& editor)
+{
+    auto& overlay = editor.buttonFlashOverlay;
+
+    if (! overlay.isVisible() || ! overlay.isTimerRunning())
+        return "none";
+
+    const auto area = editor.getLocalArea (&overlay, overlay.getLocalBounds());
+    juce::String over = "elsewhere";
+
+    for (auto* button : { &editor.slotAButton, &editor.slotBButton })
+        if (editor.getLocalArea (button, button->getLocalBounds()) == area)
+            over = button->getButtonText();
+
+    return over + " " + overlay.fillColour.toDisplayString (true) + " x" + juce::String (overlay.cyclesRemaining);
+}
+
+void stopFlash (Editor& editor)
+{
+    editor.buttonFlashOverlay.stopTimer();
+    editor.buttonFlashOverlay.setVisible (false);
+}
+} // namespace
+
+TEST (StateMenu, EachRowThatActsBlinksItsSlotRedTwiceAndAFailedOneNothing)
+{
+    struct Case
+    {
+        int menuSlot;
+        BarButton KyvStateMenu::*row;
+        const char* flash;
+    };
+
+    const Case cases[] {
+        { 0, &KyvStateMenu::titleButton, "B FFB84444 x2" },
+        { 1, &KyvStateMenu::titleButton, "A FFB84444 x2" },
+        { 0, &KyvStateMenu::copyStateButton, "A FFB84444 x2" },
+        { 1, &KyvStateMenu::copyStateButton, "B FFB84444 x2" },
+        { 0, &KyvStateMenu::pasteStateButton, "A FFB84444 x2" },
+        { 1, &KyvStateMenu::pasteStateButton, "B FFB84444 x2" },
+        { 0, &KyvStateMenu::resetButton, "A FFB84444 x2" },
+        { 1, &KyvStateMenu::resetButton, "B FFB84444 x2" },
+    };
+
+    for (const auto& c : cases)
+    {
+        TwoSlots fixture;
+        auto& editor = *fixture.editor;
+        HostWindow window (editor);
+        SCOPED_TRACE ((rightClickSlot (editor, c.menuSlot)->*c.row).getButtonText() + " of " + "AB"[c.menuSlot]);
+        editor.dismissStateMenu();
+
+        juce::MemoryBlock blob;
+        fixture.processor.getSlotState (1, blob);
+        setClipboard (blob);
+        runMessageLoopFor (20);
+        stopFlash (editor);
+
+        runMenuAction (editor, c.menuSlot, c.row);
+        EXPECT_EQ (slotFlash (editor), c.flash);
+    }
+
+    // A paste the clipboard cannot serve changes nothing and blinks nothing.
+    TwoSlots fixture;
+    auto& editor = *fixture.editor;
+    HostWindow window (editor);
+    setClipboard ({});
+    auto* menu = rightClickSlot (editor, 0);
+    ASSERT_NE (menu, nullptr);
+    stopFlash (editor);
+    menu->pasteStateButton.onClick();
+    runMessageLoopFor (20);
+    EXPECT_EQ (slotFlash (editor), "none");
+    EXPECT_EQ (editor.stateMenuCallout, nullptr) << "the menu closes all the same";
+}
+
+TEST (StateMenu, OpeningItClosesAnOpenPresetMenu)
+{
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    HostWindow window (editor);
+
+    // Opened from the keyboard, then the state menu of either slot.
+    for (auto* slotButton : { &editor.slotBButton, &editor.slotAButton })
+    {
+        SCOPED_TRACE (slotButton->getButtonText());
+        runMessageLoopFor (240); // past the preset menu's reopen block
+        sendKey (window, juce::KeyPress ('P', {}, 'p'));
+        runMessageLoopFor (10);
+        juce::Component::SafePointer<juce::CallOutBox> presetMenu (editor.presetMenuCallout);
+        ASSERT_NE (presetMenu, nullptr);
+        ASSERT_TRUE ((bool) editor.presetDisplayButton.getProperties()["menuHoverLock"]);
+
+        editor.showStateMenu (slotButton == &editor.slotAButton ? 0 : 1, *slotButton);
+
+        EXPECT_EQ (editor.presetMenuCallout, nullptr);
+        EXPECT_FALSE ((bool) editor.presetDisplayButton.getProperties()["menuHoverLock"]);
+        EXPECT_NE (openMenu (editor), nullptr);
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return presetMenu == nullptr; },
+                                          1000))
+            << "the preset menu's callout goes";
+        EXPECT_NE (openMenu (editor), nullptr) << "the state menu stays";
+        editor.dismissStateMenu();
+    }
+}
+
 TEST (StateMenu, ClosingTheEditorWithTheMenuOpenLeavesNothingThatTouchesIt)
 {
     auto fixture = std::make_unique<TwoSlots>();
