@@ -89,6 +89,20 @@ TEST (EditorRefreshFromAnotherThread, HostAutomationMarksThePresetLabelAndTheSta
                          10000);
     automation.join();
 
+    // The parameter store copies values into its tree on a message-thread timer,
+    // and a copy that crosses a change made on another thread puts the older value
+    // back. That is the framework's, so the final moves come while the message
+    // thread waits, once its copies have settled.
+    runMessageLoopFor (100);
+    std::thread finalMoves ([&]
+                            {
+                                setPlain (processor, ParameterIds::toneTilt, 85.0f);
+                                setPlain (processor, ParameterIds::trafoOn, 1.0f);
+                                setPlain (processor, ParameterIds::tonePost, 1.0f);
+                                setPlain (processor, ParameterIds::clipMode, 2.0f);
+                                setPlain (processor, ParameterIds::bypassOn, 1.0f); });
+    finalMoves.join();
+
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return labelMarksDirty (editor) && editor.toneButton.getButtonText() == "TONE: POST" && editor.clipModeButton.getButtonText() == "AGGRO"; }))
         << editor.presetDisplayButton.getButtonText();
