@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/state/UntrustedXmlText.h"
+#include "support/TemporaryHome.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,26 +12,6 @@ namespace FuzzSupport
 {
 namespace
 {
-// The folder the preset store writes to; created before the processor and
-// removed after it.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("zrx-fuzz-home-XXXXXX").getFullPathName().toStdString();
-        require (::mkdtemp (pattern.data()) != nullptr);
-        folder = juce::File (pattern);
-        ::unsetenv ("XDG_CONFIG_HOME");
-        ::setenv ("HOME", pattern.c_str(), 1);
-    }
-
-    ~TemporaryHome() { folder.deleteRecursively(); }
-
-private:
-    juce::File folder;
-};
-
 struct Environment
 {
     TemporaryHome home;

@@ -4,34 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TemporaryHome::TemporaryHome()
-    : home (createUniqueTemporaryFolder ("zrx-home"))
-    , previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
-{
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-}
-
-TemporaryHome::~TemporaryHome()
-{
-    if (previousHome.isEmpty())
-        unsetenv ("HOME");
-    else
-        setenv ("HOME", previousHome.toRawUTF8(), 1);
-
-    home.deleteRecursively (false);
-}
-
-juce::File createUniqueTemporaryFolder (const juce::String& prefix)
-{
-    const auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix + "-XXXXXX").getFullPathName();
-    std::string path (pattern.toRawUTF8());
-
-    if (mkdtemp (path.data()) == nullptr)
-        return {};
-
-    return juce::File (juce::String::fromUTF8 (path.c_str()));
-}
-
 void writeText (const juce::File& file, const juce::String& text)
 {
     file.getParentDirectory().createDirectory();

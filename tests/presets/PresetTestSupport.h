@@ -1,31 +1,11 @@
 #pragma once
 
+#include "support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <sys/types.h>
-
-// Points HOME at a fresh folder for the life of the object, so that the preset
-// store (which takes its folders from HOME) never touches the real one.
-class TemporaryHome
-{
-public:
-    TemporaryHome();
-    ~TemporaryHome();
-
-    const juce::File& folder() const { return home; }
-    juce::File applicationDataFolder() const { return home.getChildFile (".config"); }
-    juce::File presetsFolder() const { return applicationDataFolder().getChildFile ("KyvDSP/ZRX/Presets"); }
-
-private:
-    juce::File home;
-    juce::String previousHome;
-
-    JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
-};
-
-// A new, empty folder of its own in the temporary folder (tests run in parallel).
-juce::File createUniqueTemporaryFolder (const juce::String& prefix);
 
 void writeText (const juce::File& file, const juce::String& text);
 juce::MemoryBlock bytesOf (const juce::File& file);

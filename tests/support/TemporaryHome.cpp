@@ -4,28 +4,36 @@
 #include <cstdlib>
 #include <string>
 
-TemporaryHome::TemporaryHome()
+juce::File createUniqueTemporaryFolder (const juce::String& prefix)
 {
-    // mkdtemp creates the folder atomically, so processes started together never
-    // share one.
-    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getChildFile ("zrx-test-home-XXXXXX")
-                       .getFullPathName()
-                       .toStdString();
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix + "-XXXXXX").getFullPathName().toStdString();
 
     if (::mkdtemp (pattern.data()) == nullptr)
+        return {};
+
+    return juce::File (juce::String::fromUTF8 (pattern.c_str()));
+}
+
+TemporaryHome::TemporaryHome()
+    : home (createUniqueTemporaryFolder ("zrx-test-home"))
+    , previousHome (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+{
+    if (home == juce::File())
     {
         std::perror ("no temporary home folder for the tests");
         std::exit (EXIT_FAILURE);
     }
 
-    folder = juce::File (pattern);
-
     ::unsetenv ("XDG_CONFIG_HOME");
-    ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 }
 
 TemporaryHome::~TemporaryHome()
 {
-    folder.deleteRecursively();
+    if (previousHome.isEmpty())
+        ::unsetenv ("HOME");
+    else
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+
+    home.deleteRecursively();
 }

@@ -2,18 +2,25 @@
 
 #include <juce_core/juce_core.h>
 
-// Gives the test process a home folder of its own for as long as it lives, so no
-// test reads or writes the user's real preset folders and parallel test processes
-// never share one.
+// Points HOME at a fresh folder of its own for as long as it lives, so no test
+// reads or writes the user's real preset folders and processes started together
+// never share one. The preset store takes its folders from HOME.
 class TemporaryHome
 {
 public:
     TemporaryHome();
     ~TemporaryHome();
 
-    TemporaryHome (const TemporaryHome&) = delete;
-    TemporaryHome& operator= (const TemporaryHome&) = delete;
+    const juce::File& folder() const { return home; }
+    juce::File applicationDataFolder() const { return home.getChildFile (".config"); }
+    juce::File presetsFolder() const { return applicationDataFolder().getChildFile ("KyvDSP/ZRX/Presets"); }
 
 private:
-    juce::File folder;
+    juce::File home;
+    juce::String previousHome;
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
 };
+
+// A new, empty folder of its own in the temporary folder, made atomically.
+juce::File createUniqueTemporaryFolder (const juce::String& prefix);
