@@ -56,7 +56,7 @@ KyvStateMenu::KyvStateMenu (const juce::String& title,
 KyvStateMenu::~KyvStateMenu() = default;
 
 void KyvStateMenu::configureMenuButton (BarButton& button,
-                                        std::function<void()> action,
+                                        std::function<void()> menuAction,
                                         bool roundTopLeft,
                                         bool roundTopRight,
                                         bool roundBottomLeft,
@@ -73,7 +73,7 @@ void KyvStateMenu::configureMenuButton (BarButton& button,
     button.setRoundedCorners (roundTopLeft, roundTopRight, roundBottomLeft, roundBottomRight);
     button.repaint();
 
-    button.onClick = [menu = SafePointer<KyvStateMenu> (this), action = std::move (action)]
+    button.onClick = [menu = SafePointer<KyvStateMenu> (this), action = std::move (menuAction)]
     { runStateMenuAction (menu, action); };
 
     button.getProperties().set ("kyvStateMenuButton", true);

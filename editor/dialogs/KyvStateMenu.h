@@ -34,7 +34,7 @@ public:
 
 private:
     void configureMenuButton (BarButton& button,
-                              std::function<void()> action,
+                              std::function<void()> menuAction,
                               bool roundTopLeft,
                               bool roundTopRight,
                               bool roundBottomLeft,

@@ -5,8 +5,8 @@ namespace
 class RecordingPeer final : public juce::ComponentPeer
 {
 public:
-    RecordingPeer (RepaintRecorder& owner, int styleFlags)
-        : juce::ComponentPeer (owner, styleFlags)
+    RecordingPeer (RepaintRecorder& owner, int windowStyleFlags)
+        : juce::ComponentPeer (owner, windowStyleFlags)
         , recorder (owner)
     {
     }
@@ -16,6 +16,8 @@ public:
     void setTitle (const juce::String&) override {}
     void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
     juce::Rectangle<int> getBounds() const override { return bounds; }
+    using juce::ComponentPeer::globalToLocal;
+    using juce::ComponentPeer::localToGlobal;
     juce::Point<float> localToGlobal (juce::Point<float> position) override { return position + bounds.getPosition().toFloat(); }
     juce::Point<float> globalToLocal (juce::Point<float> position) override { return position - bounds.getPosition().toFloat(); }
     void setMinimised (bool) override {}

@@ -182,7 +182,7 @@ TEST (FilterDesigns, VoicingFollowsTheAmountsWithItsFrequenciesAndQs)
 
     // The fixed bumps: the head bump at 80 Hz, Q 0.3, factor 10^0.3; the
     // transformer's at 90 Hz, Q 0.5, factor 10^0.075.
-    const auto preciseMagnitude = [rate] (const FilterDesigns::PreciseDesign& design, double frequency)
+    const auto preciseMagnitude = [] (const FilterDesigns::PreciseDesign& design, double frequency)
     { return juce::dsp::IIR::Coefficients<double> (design).getMagnitudeForFrequency (frequency, rate); };
     using PreciseCoefficients = juce::dsp::IIR::Coefficients<double>;
     const auto headBump = PreciseCoefficients::makePeakFilter (rate, 80.0, 0.3, std::pow (10.0, 0.3));

@@ -101,7 +101,7 @@ TEST (OutputLimiter, AggroReleasesFasterThanSafe)
     // Instant attack to threshold / 2, then exponential release towards 1.
     const auto attacked = OutputLimiter::threshold / 2.0f;
     const auto expected = [attacked] (float seconds, int samples)
-    { return 1.0f - (1.0f - attacked) * std::exp (-samples / (seconds * 48000.0f)); };
+    { return 1.0f - (1.0f - attacked) * std::exp (-(float) samples / (seconds * 48000.0f)); };
 
     EXPECT_NEAR (recoveryAfter (LimiterMode::aggro, 480), expected (0.01f, 480), 1.0e-3f);
     EXPECT_NEAR (recoveryAfter (LimiterMode::safe, 480), expected (0.15f, 480), 1.0e-3f);
