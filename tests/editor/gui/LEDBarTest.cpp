@@ -244,6 +244,15 @@ TEST (MeterInEditor, ATickRepaintsTheMeterAloneAndAQuietTickNothing)
     RepaintRecorder window (editor);
     window.clear();
 
+    const auto settleAtMinusSix = [&]
+    {
+        for (int tick = 0; tick < 60; ++tick)
+        {
+            feed (fixture.processor, -6.0f, -6.0f);
+            meter.timerCallback();
+        }
+    };
+
     feed (fixture.processor, -6.0f, -6.0f);
     meter.timerCallback();
 
@@ -252,11 +261,7 @@ TEST (MeterInEditor, ATickRepaintsTheMeterAloneAndAQuietTickNothing)
     EXPECT_EQ (window.repainted.getBounds(), juce::Rectangle<int> (648 + 6, 72 + 53, 36, 166));
 
     // One column alone repaints only itself.
-    for (int tick = 0; tick < 60; ++tick)
-    {
-        feed (fixture.processor, -6.0f, -6.0f);
-        meter.timerCallback();
-    }
+    settleAtMinusSix();
 
     window.clear();
     feed (fixture.processor, -6.0f, -30.0f);
@@ -265,11 +270,7 @@ TEST (MeterInEditor, ATickRepaintsTheMeterAloneAndAQuietTickNothing)
     EXPECT_EQ (window.repainted.getBounds(), juce::Rectangle<int> (648 + 24, 72 + 53, 18, 166));
 
     // Once the LEDs have settled, a tick moves nothing and repaints nothing.
-    for (int tick = 0; tick < 60; ++tick)
-    {
-        feed (fixture.processor, -6.0f, -6.0f);
-        meter.timerCallback();
-    }
+    settleAtMinusSix();
 
     window.clear();
     feed (fixture.processor, -6.0f, -6.0f);
