@@ -117,8 +117,7 @@ void BrasswickZRXAudioProcessorEditor::dismissStateMenu()
 
     if (auto* callout = stateMenuCallout.getComponent())
     {
-        auto& animator = juce::Desktop::getInstance().getAnimator();
-        animator.cancelAnimation (callout, false);
+        juce::Desktop::getInstance().getAnimator().cancelAnimation (callout, false);
         callout->removeComponentListener (this);
         callout->setInterceptsMouseClicks (false, false);
 
@@ -132,7 +131,10 @@ void BrasswickZRXAudioProcessorEditor::dismissStateMenu()
             // The fade draws a snapshot taken here and hides the callout at once, so
             // the callout lets go of the editor's look-and-feel now: an editor closed
             // during the fade deletes that look-and-feel while the callout lives on.
-            animator.fadeOut (callout, stateMenuFadeMs);
+            // Hidden, the callout leaves its modal state and deletes itself, so the
+            // snapshot's fade runs on the editor's own animator, which the editor
+            // finishes when it closes; on the shared one nothing would find it.
+            panelAnimator.fadeOut (callout, stateMenuFadeMs);
             callout->setLookAndFeel (nullptr);
 
             juce::Timer::callAfterDelay (stateMenuFadeMs,

@@ -9,6 +9,9 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 
+// The limiter holds peaks at -0.01 dB.
+const float limiterThreshold = juce::Decibels::decibelsToGain (-0.01f);
+
 juce::AudioBuffer<float> makeStep (int numSamples, int at, float height)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
@@ -40,9 +43,10 @@ TEST (LimiterInTheChain, HoldsEveryPeakBelowTheThresholdInSafeAndAggro)
             setParameter (processor, ParameterIds::toneTilt, 80.0f);
             prepareProcessor (processor, sampleRate);
 
+            // Driven well over: the peaks sit at the threshold and never above it.
             auto buffer = signals[s];
             processInBlocks (processor, buffer, 512);
-            EXPECT_LE (buffer.getMagnitude (0, buffer.getNumSamples()), OutputLimiter::threshold * (1.0f + 1.0e-6f))
+            EXPECT_NEAR (buffer.getMagnitude (0, buffer.getNumSamples()), limiterThreshold, limiterThreshold * 1.0e-6f)
                 << "mode " << (int) mode << ", signal " << s;
         }
     }

@@ -29,6 +29,49 @@ bool anyPixelNear (const juce::Image& image, juce::Rectangle<int> area, juce::Co
     return false;
 }
 
+bool isInk (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y).getBrightness() > 0.5f;
+}
+
+// The glyphs of a line of light text as runs of inked columns, from the right end
+// of the area leftwards, at most maxRuns of them.
+std::vector<juce::Range<int>> inkRunsFromTheRight (const juce::Image& image, juce::Rectangle<int> area, size_t maxRuns)
+{
+    std::vector<juce::Range<int>> runs;
+    auto runEnd = -1;
+
+    for (int x = area.getRight() - 1; x >= area.getX() && runs.size() < maxRuns; --x)
+    {
+        auto inked = false;
+        for (int y = area.getY(); y < area.getBottom() && ! inked; ++y)
+            inked = isInk (image, x, y);
+
+        if (inked && runEnd < 0)
+            runEnd = x + 1;
+        else if (! inked && runEnd >= 0)
+        {
+            runs.emplace_back (x + 1, runEnd);
+            runEnd = -1;
+        }
+    }
+
+    return runs;
+}
+
+// The rows that hold ink within some columns of the area.
+juce::Range<int> inkedRows (const juce::Image& image, juce::Rectangle<int> area, juce::Range<int> columns)
+{
+    juce::Range<int> rows;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = columns.getStart(); x < columns.getEnd(); ++x)
+            if (isInk (image, x, y))
+                rows = rows.isEmpty() ? juce::Range<int> (y, y + 1) : rows.getUnionWith ({ y, y + 1 });
+
+    return rows;
+}
+
 // An opaque colour seen through the host's black at alpha 128.
 juce::Colour dimmed (juce::Colour under)
 {
@@ -159,5 +202,26 @@ TEST (DialogRender, OpenPresetListShowsCurrentHoveredSeparatorAndActions)
     // "Save Preset" in white; the disabled delete in dark text.
     EXPECT_GT (brightestIn (image, { 14, rowY (6, 4), 120, 20 }), 0.9f);
     EXPECT_LT (brightestIn (image, { 14, rowY (7, 4), 200, 20 }), 0.4f);
-    EXPECT_GT (brightestIn (image, { 250, rowY (3, 4), 60, 20 }), 0.9f) << "the long name runs to its ellipsis";
+
+    // The long name is cut to its text area, (10, 0, W - 20, H) of a row W = 326
+    // wide in the list at x 4, and ends in an ellipsis: three dots on the baseline
+    // of the letter before them.
+    const juce::Rectangle<int> longRow (4, rowY (3, 0), 326, 28);
+    const auto textRight = longRow.getX() + 10 + longRow.getWidth() - 20;
+    const auto glyphs = inkRunsFromTheRight (image, longRow, 4);
+    ASSERT_EQ (glyphs.size(), 4u);
+    EXPECT_LE (glyphs[0].getEnd(), textRight) << "nothing past the text area";
+    EXPECT_GT (glyphs[0].getEnd(), textRight - 12) << "the name runs on to the end of its area";
+
+    const auto letterRows = inkedRows (image, longRow, glyphs[3]);
+    EXPECT_GE (letterRows.getLength(), 6) << "a letter before the dots";
+
+    for (size_t dot = 0; dot < 3; ++dot)
+    {
+        SCOPED_TRACE ("dot " + juce::String ((int) dot) + " from the right");
+        const auto dotRows = inkedRows (image, longRow, glyphs[dot]);
+        EXPECT_LE (glyphs[dot].getLength(), 3);
+        EXPECT_LE (dotRows.getLength(), 3);
+        EXPECT_EQ (dotRows.getEnd(), letterRows.getEnd()) << "on the baseline";
+    }
 }

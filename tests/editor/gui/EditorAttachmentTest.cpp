@@ -118,11 +118,31 @@ TEST_F (EditorBindings, AdvancedKnobsWriteTheProcessorSettingsClamped)
     editor().trafoAmountKnob.setValue (130.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (processor.trafoAmount.load(), 130.0f);
 
-    // The knobs' own ranges already hold the limits.
-    editor().trafoAmountKnob.setValue (10.0, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (processor.trafoAmount.load(), 50.0f);
-    editor().v3AmountKnob.setValue (9.0, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (processor.v3Amount.load(), 5.0f);
+    // The slider takes every value it is given into its range before it notifies,
+    // so the callbacks' own limits show only when one runs while the knob's value
+    // object, written from outside, still holds more than the range.
+    struct Beyond
+    {
+        InteractiveSlider& knob;
+        double value;
+        std::atomic<float>& setting;
+        float expected;
+    };
+
+    for (const auto& c : { Beyond { editor().v3AmountKnob, 9.0, processor.v3Amount, 5.0f },
+                           Beyond { editor().v3AmountKnob, -2.0, processor.v3Amount, 0.0f },
+                           Beyond { editor().trafoAmountKnob, 10.0, processor.trafoAmount, 50.0f },
+                           Beyond { editor().trafoAmountKnob, 200.0, processor.trafoAmount, 150.0f } })
+    {
+        SCOPED_TRACE (c.value);
+        c.knob.getValueObject() = c.value;
+        ASSERT_EQ (c.knob.getValue(), c.value);
+        c.knob.onValueChange();
+        EXPECT_FLOAT_EQ (c.setting.load(), c.expected);
+
+        runMessageLoopFor (5);
+        EXPECT_DOUBLE_EQ (c.knob.getValue(), (double) c.expected) << "the slider has taken it back";
+    }
 
     EXPECT_DOUBLE_EQ (editor().v3AmountKnob.getDoubleClickReturnValue(), 1.0);
 }

@@ -1,3 +1,4 @@
+#include "GuiWindowSupport.h"
 #include "editor/support/EditorTestSupport.h"
 #include "editor/support/RecordingPeer.h"
 #include "engine/ParameterLayout.h"
@@ -172,21 +173,39 @@ TEST (EditorLifecycle, ClosingFinishesOnlyItsOwnFadesOnTheSharedAnimator)
 TEST (EditorLifecycle, ClosingMidFadeLeavesNoProxyBehind)
 {
     EditorFixture fixture;
-    RepaintRecorder window (*fixture.editor);
+    auto& editor = *fixture.editor;
+    juce::Component window; // focused, so that the state menu stays open
+    window.setSize (editor.getWidth(), editor.getHeight());
+    window.addAndMakeVisible (editor);
+    showAsFocusedWindow (window);
 
-    fixture.editor->toggleInfoPanel();
+    editor.toggleInfoPanel();
+    editor.extrasToggleButton.triggerClick();
+    editor.showStateMenu (0, editor.slotAButton);
     runMessageLoopFor (200);
-    fixture.editor->toggleInfoPanel(); // fade-out through a proxy that the animator owns
-    fixture.editor->extrasToggleButton.triggerClick();
-    runMessageLoopFor (5);
-    fixture.editor->extrasToggleButton.triggerClick();
+    ASSERT_NE (editor.stateMenuCallout, nullptr);
+    const auto childrenShown = editor.getChildren();
+
+    // Three fade-outs, each through a proxy that joins the editor. The state menu's
+    // callout, hidden, leaves its modal state and is deleted at once: its proxy
+    // fades on alone.
+    editor.toggleInfoPanel();
+    editor.extrasToggleButton.triggerClick();
+    editor.dismissStateMenu();
     runMessageLoopFor (5);
 
-    const auto childrenBefore = window.getNumChildComponents();
+    std::vector<juce::Component::SafePointer<juce::Component>> proxies;
+    for (auto* child : editor.getChildren())
+        if (! childrenShown.contains (child))
+            proxies.emplace_back (child);
+    ASSERT_EQ (proxies.size(), 3u);
+
     fixture.closeEditor();
-    EXPECT_EQ (window.getNumChildComponents(), childrenBefore - 1);
+    EXPECT_EQ (window.getNumChildComponents(), 0);
+    for (const auto& proxy : proxies)
+        EXPECT_EQ (proxy.getComponent(), nullptr) << "a fade's proxy outlived the editor";
 
-    // The delayed hide of the click-away layer finds the editor gone.
+    // The delayed hides of the click-away layer and of the menu find the editor gone.
     runMessageLoopFor (300);
 }
 

@@ -249,13 +249,20 @@ TEST_F (EditorRefresh, BypassOffMidFadeFallsFromTheAlphaReached)
 TEST_F (EditorRefresh, BypassOnAndOffBeforeTheUpdateMovesNothing)
 {
     auto& overlay = editor().bypassOverlay;
-    setNormalised (processor(), ParameterIds::bypassOn, 1.0f);
+    change (ParameterIds::bypassOn, 1.0f);
+    tick (overlay, 10);
+    ASSERT_FLOAT_EQ (overlay.getAlpha(), 0.8f);
+    ASSERT_FALSE (overlay.isTimerRunning());
+
+    // Off and on again before the update: the dim already shows the bypass.
     setNormalised (processor(), ParameterIds::bypassOn, 0.0f);
+    setNormalised (processor(), ParameterIds::bypassOn, 1.0f);
     editor().deliverRequestedUpdate();
 
-    EXPECT_FALSE (overlay.isVisible());
-    EXPECT_FALSE (overlay.isTimerRunning());
-    EXPECT_FALSE (editor().bypassOverlayShown);
+    EXPECT_TRUE (editor().bypassOverlayShown);
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_FLOAT_EQ (overlay.getAlpha(), 0.8f);
+    EXPECT_FALSE (overlay.isTimerRunning()) << "no fade runs";
 }
 
 TEST_F (EditorRefresh, BypassOffBeforeAnyTickHidesAtOnce)

@@ -97,6 +97,88 @@ TEST (OutputFilters, SwitchingOnAndOffFades)
     EXPECT_TRUE (std::equal (fadingOut.begin() + 1920, fadingOut.end(), input.begin() + 1920));
 }
 
+// Switched off, a filter keeps its frequency while it fades out, and switched on
+// again at that value it glides from there, which is nowhere: only the on/off fade
+// moves, so the output is a fixed filter blended in and out.
+TEST (OutputFilters, ASwitchedOffFilterKeepsItsFrequencyForTheNextSwitchOn)
+{
+    constexpr float sampleRate = 48000.0f;
+    constexpr int blockSize = 480;
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    struct Case
+    {
+        const char* name;
+        float lowCut, highCut; // while switched on; the other filter stays off
+        Type type;
+        float cutoff, toneHz;
+        int fadeSamples;
+    };
+
+    // A tone that the filter holds back, but that a filter gliding to its "off"
+    // end (10 Hz, 20 kHz) would let through.
+    const Case cases[] = {
+        { "low cut", 2000.0f, highCutOff, Type::highpass, 2000.0f, 400.0f, 1920 }, // 40 ms
+        { "high cut", lowCutOff, 1000.0f, Type::lowpass, 1000.0f, 2500.0f, 1440 }, // 30 ms
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OutputFilters filters;
+        filters.prepare (sampleRate, blockSize, c.lowCut, c.highCut);
+        const auto input = TestSignals::sine (c.toneHz, sampleRate, 0.5f, 20 * blockSize);
+
+        // On for 4 blocks, off for 8, on again for 8.
+        const auto switchOff = 4 * blockSize, switchOn = 12 * blockSize;
+        auto output = input;
+
+        for (int start = 0; start < (int) output.size(); start += blockSize)
+        {
+            const auto on = start < switchOff || start >= switchOn;
+            filters.setTargets (on ? c.lowCut : lowCutOff, on ? c.highCut : highCutOff);
+            float* channels[] = { output.data() + start };
+            filters.process (channels, 1, blockSize);
+        }
+
+        juce::dsp::StateVariableTPTFilter<float> fixedFilter;
+        fixedFilter.prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
+        fixedFilter.setType (c.type);
+        fixedFilter.setResonance (0.707f);
+        fixedFilter.setCutoffFrequency (c.cutoff);
+
+        // The on/off blend: linear fades of fadeSamples steps.
+        auto blendAt = [&] (int n)
+        {
+            if (n < switchOff)
+                return 1.0f;
+
+            if (n < switchOn)
+                return juce::jmax (0.0f, 1.0f - (float) (n - switchOff + 1) / (float) c.fadeSamples);
+
+            return juce::jmin (1.0f, (float) (n - switchOn + 1) / (float) c.fadeSamples);
+        };
+
+        auto largestError = 0.0f;
+        auto worstSample = 0;
+
+        for (int n = 0; n < (int) input.size(); ++n)
+        {
+            const auto x = input[(size_t) n];
+            const auto expected = x + (fixedFilter.processSample (0, x) - x) * blendAt (n);
+            const auto error = std::abs (output[(size_t) n] - expected);
+
+            if (error > largestError)
+            {
+                largestError = error;
+                worstSample = n;
+            }
+        }
+
+        EXPECT_LT (largestError, 1.0e-3f) << "at sample " << worstSample;
+    }
+}
+
 TEST (OutputFilters, StayStableAtEverySampleRateWithTheCutoffsAtTheEnds)
 {
     const float sampleRates[] = { 8000.0f, 11025.0f, 16000.0f, 22050.0f, 32000.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f };

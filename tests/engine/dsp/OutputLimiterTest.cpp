@@ -7,6 +7,10 @@
 
 namespace
 {
+// The limiter aims at -0.01 dB and clamps at -0.003 dB.
+const float thresholdLevel = juce::Decibels::decibelsToGain (-0.01f);
+const float ceilingLevel = juce::Decibels::decibelsToGain (-0.003f);
+
 std::vector<float> run (OutputLimiter& limiter, std::vector<float> samples, int blockSize = 512)
 {
     for (size_t start = 0; start < samples.size(); start += (size_t) blockSize)
@@ -35,9 +39,8 @@ OutputLimiter preparedLimiter (LimiterMode mode, double sampleRate = 48000.0)
 
 TEST (OutputLimiter, ConstantsAreTheThresholdAndCeilingLevels)
 {
-    static_assert (OutputLimiter::threshold < OutputLimiter::ceiling && OutputLimiter::ceiling < 1.0f);
-    EXPECT_NEAR (juce::Decibels::gainToDecibels (OutputLimiter::threshold), -0.01f, 1.0e-6f);
-    EXPECT_NEAR (juce::Decibels::gainToDecibels (OutputLimiter::ceiling), -0.003f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (OutputLimiter::threshold, thresholdLevel);
+    EXPECT_FLOAT_EQ (OutputLimiter::ceiling, ceilingLevel);
 }
 
 TEST (OutputLimiter, NothingPassesTheThresholdInSafeOrAggro)
@@ -52,6 +55,7 @@ TEST (OutputLimiter, NothingPassesTheThresholdInSafeOrAggro)
         TestSignals::noise (24000, 3.0f),
     };
 
+    // Every signal goes over: the instant attack holds its peak at the threshold.
     for (auto mode : { LimiterMode::safe, LimiterMode::aggro })
     {
         for (size_t s = 0; s < signals.size(); ++s)
@@ -59,8 +63,8 @@ TEST (OutputLimiter, NothingPassesTheThresholdInSafeOrAggro)
             for (auto blockSize : { 37, 512 })
             {
                 auto limiter = preparedLimiter (mode);
-                const auto output = run (limiter, signals[s], blockSize);
-                EXPECT_LE (TestSignals::peak (output), OutputLimiter::threshold * (1.0f + 1.0e-6f))
+                const auto peak = TestSignals::peak (run (limiter, signals[s], blockSize));
+                EXPECT_NEAR (peak, thresholdLevel, thresholdLevel * 1.0e-6f)
                     << "mode " << (int) mode << ", signal " << s << ", blocks of " << blockSize;
             }
         }
@@ -72,7 +76,7 @@ TEST (OutputLimiter, FullScaleAfterSilenceIsCaughtAtOnce)
     auto limiter = preparedLimiter (LimiterMode::safe);
     const auto output = run (limiter, step (64, 32, 1.0f));
     EXPECT_EQ (output[31], 0.0f);
-    EXPECT_FLOAT_EQ (output[32], OutputLimiter::threshold);
+    EXPECT_FLOAT_EQ (output[32], thresholdLevel);
 
     auto off = preparedLimiter (LimiterMode::off);
     EXPECT_EQ (run (off, step (64, 32, 1.0f))[32], 1.0f);
@@ -99,7 +103,7 @@ TEST (OutputLimiter, AggroReleasesFasterThanSafe)
     };
 
     // Instant attack to threshold / 2, then exponential release towards 1.
-    const auto attacked = OutputLimiter::threshold / 2.0f;
+    const auto attacked = thresholdLevel / 2.0f;
     const auto expected = [attacked] (float seconds, int samples)
     { return 1.0f - (1.0f - attacked) * std::exp (-(float) samples / (seconds * 48000.0f)); };
 

@@ -228,9 +228,14 @@ TEST_F (SavedStateTest, EarlierFilterEncodingsAreMigrated)
         EXPECT_FLOAT_EQ (raw (processor, outLowCutFreq), c.expectedLowCut);
         EXPECT_FLOAT_EQ (raw (processor, outHighCutFreq), c.expectedHighCut);
 
-        for (auto slot : { 0, 1 })
+        // The live high cut reads "off" from 20000 anyway; the stored slots, the
+        // inactive one above all, keep what the migration wrote.
+        for (auto slot : { 1, 0 })
         {
+            SCOPED_TRACE (slot == 1 ? "inactive slot B" : "active slot A");
             const auto tree = treeOf (storedBlob (slot));
+            EXPECT_EQ ((float) paramIn (tree, outLowCutFreq)["value"], c.expectedLowCut);
+            EXPECT_EQ ((float) paramIn (tree, outHighCutFreq)["value"], c.expectedHighCut);
             EXPECT_EQ ((int) tree["filterOffSentinelsVersion"], 1);
             EXPECT_FALSE (tree.hasProperty ("isStateA"));
             EXPECT_TRUE (paramIn (tree, tonePost).isValid());
