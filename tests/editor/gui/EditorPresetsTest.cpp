@@ -752,8 +752,12 @@ TEST_F (EditorPresetsInWindow, PreviousAndNextStepThroughTheListAcrossCategories
         const char* shows;
     };
 
-    // The list runs Drums 2/Kick, Drums 10/Snare, the factory presets, Foo, Imported,
-    // Legacy/Old, then the user presets up to User/Older.
+    // With "foo", the case twin of "Foo", the list runs Drums 2/Kick, Drums 10/Snare,
+    // the factory presets, Foo, foo, Imported, Legacy/Old, then the user presets up
+    // to User/Older.
+    writePreset (presets.getChildFile ("foo.kyv"), 23.0f);
+    editor().refreshPresetList();
+
     const Step steps[] {
         { "Factory/Default", clickNext, "Factory/Drums Big Rooms", " Drums Big Rooms " },
         { "Factory/Default", pressShiftLeft, "Factory/Bass Presence", " Bass Presence " },
@@ -771,6 +775,10 @@ TEST_F (EditorPresetsInWindow, PreviousAndNextStepThroughTheListAcrossCategories
         { "user/MINE", clickNext, "User/Older", " Older " },
         { "User/Gone", pressShiftRight, "Drums 10/Snare", " Snare " },
         { "User/Gone", clickPrevious, "User/Older", " Older " },
+        // Case twins: each steps on from itself, not from its twin.
+        { "Foo", clickNext, "foo", " foo " },
+        { "foo", pressShiftRight, "Imported", " Imported " },
+        { "foo", clickPrevious, "Foo", " Foo " },
     };
 
     for (const auto& step : steps)
