@@ -36,6 +36,8 @@ void selectSlot (Editor& editor, int slot)
 
 // Steps through the preset list from the active slot's preset, wrapping at both
 // ends; a preset missing from the list counts as standing before the first one.
+// The preset is found by its exact id first: names that differ only in letter
+// case are two presets on a file system that tells them apart.
 void stepPreset (Editor& editor, int step)
 {
     if (! editor.presetListLoaded)
@@ -51,8 +53,13 @@ void stepPreset (Editor& editor, int step)
     if (current.isEmpty())
         current = list.front().id;
 
-    const auto found = std::find_if (list.begin(), list.end(), [&current] (const PresetEntry& entry)
-                                     { return entry.id.equalsIgnoreCase (current); });
+    auto found = std::find_if (list.begin(), list.end(), [&current] (const PresetEntry& entry)
+                               { return entry.id == current; });
+
+    if (found == list.end())
+        found = std::find_if (list.begin(), list.end(), [&current] (const PresetEntry& entry)
+                              { return entry.id.equalsIgnoreCase (current); });
+
     const auto index = found == list.end() ? 0 : (int) std::distance (list.begin(), found);
     const auto count = (int) list.size();
 

@@ -90,6 +90,8 @@ void BrasswickZRXAudioProcessorEditor::overwritePresetAction (SafeEditor editor,
         return;
     }
 
+    // The store saves a clean name to this very file, so the question is about
+    // exactly the file that the save would replace, named as the list shows it.
     if (editor->presetManager->getUserPresetFile (cleanName).existsAsFile())
     {
         KyvDialog::showConfirmDialog (editor,

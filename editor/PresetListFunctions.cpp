@@ -1,28 +1,27 @@
 #include "PresetListFunctions.h"
 
 #include "presets/PresetManager.h"
+#include "presets/PresetPaths.h"
 
 namespace
 {
 const juce::String defaultPresetId ("Factory/Default");
 const juce::String plainDefaultPresetId ("Default");
-const juce::String presetExtension (".kyv");
 const juce::String factoryFolderName ("Factory");
 } // namespace
 
 void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids, std::vector<juce::File>& files)
 {
-    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
-        return;
-
-    const auto found = folder.findChildFiles (juce::File::findFiles, true, "*" + presetExtension);
+    // The store's scan: it follows each linked folder once, so links that loop
+    // cannot keep the editor from opening.
+    const auto found = PresetPaths::findPresetFiles (folder, true);
     ids.reserve (ids.size() + (size_t) found.size());
     files.reserve (files.size() + (size_t) found.size());
 
     for (const auto& file : found)
     {
         const auto relative = file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
-        const auto extensionAt = relative.lastIndexOf (presetExtension);
+        const auto extensionAt = relative.lastIndexOf (PresetPaths::presetExtension);
         ids.push_back (extensionAt >= 0 ? relative.substring (0, extensionAt) : relative);
         files.push_back (file);
     }

@@ -20,7 +20,8 @@ struct PresetGroups
 
 // Appends the id of every ".kyv" file below folder, relative to base, with '/'
 // separators and without the extension, and the file itself to files, so that
-// an id can be traced back to the very file it was listed from.
+// an id can be traced back to the very file it was listed from. The files are
+// those the store's guarded scan finds.
 void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids, std::vector<juce::File>& files);
 
 // The folder the preset ids are relative to; empty without a preset store.

@@ -74,6 +74,11 @@ juce::String withoutTrailingDotsAndSpaces (juce::String text)
     return text.trim();
 }
 
+juce::String userPresetId (const juce::String& cleanName)
+{
+    return juce::String (userFolderName) + "/" + cleanName;
+}
+
 bool isUnusableName (const juce::String& text)
 {
     return text.isEmpty() || text == "." || text == "..";
@@ -329,17 +334,19 @@ juce::String PresetManager::sanitisePresetName (const juce::String& name)
             return {};
     }
 
+    // A clean name never ends in the extension ("Lead.kyv.kyv", "Lead.kyv."):
+    // ids are read with the extension taken off, so such a name would stand for
+    // another file than its own. Cleaning a clean name therefore changes nothing.
+    if (cleaned.endsWithIgnoreCase (PresetPaths::presetExtension))
+        return sanitisePresetName (cleaned);
+
     return isReservedDeviceName (cleaned) ? juce::String() : cleaned;
 }
 
 juce::File PresetManager::getUserPresetFile (const juce::String& name) const
 {
     const auto clean = sanitisePresetName (name);
-
-    if (clean.isEmpty())
-        return {};
-
-    return PresetPaths::childInside (presetsFolder, juce::String (userFolderName) + "/" + clean + PresetPaths::presetExtension);
+    return clean.isEmpty() ? juce::File() : fileForPresetId (userPresetId (clean));
 }
 
 //==============================================================================
@@ -490,8 +497,9 @@ PresetSaveResult PresetManager::saveUserPreset (const juce::String& name, juce::
     if (presetsFolder == juce::File())
         return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
 
-    const auto id = juce::String (userFolderName) + "/" + clean;
-    const auto target = fileForPresetId (id);
+    // The very file the editor's overwrite question looks at.
+    const auto id = userPresetId (clean);
+    const auto target = getUserPresetFile (clean);
 
     if (target == juce::File())
         return { PresetSaveStatus::invalidName, "Invalid user preset path." };

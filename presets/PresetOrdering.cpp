@@ -45,7 +45,10 @@ bool defaultFirstNameLess (const PresetEntry& a, const PresetEntry& b, bool defa
 
 void sortPresetEntriesById (PresetEntryIterator first, PresetEntryIterator last)
 {
-    std::sort (first, last, PresetOrdering::naturalIdLess);
+    // Ids that differ only in letter case ("User/Foo", "User/foo") keep one order
+    // from scan to scan, so stepping through them always goes the same way.
+    std::sort (first, last, [] (const PresetEntry& a, const PresetEntry& b)
+               { return PresetOrdering::naturalIdLess (a, b) || (! PresetOrdering::naturalIdLess (b, a) && a.id < b.id); });
 }
 
 void sortCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst)

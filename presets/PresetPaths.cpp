@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace PresetPaths
 {
@@ -23,34 +24,54 @@ std::filesystem::path canonicalPathOf (const juce::File& folder)
     return error ? std::filesystem::path() : canonical;
 }
 
-void collectPresetFiles (const juce::File& folder,
+struct FolderToScan
+{
+    juce::File folder;
+    int depth = 0;
+};
+
+// Lists the preset files of one folder and goes down into its sub-folders, in
+// name order; linked sub-folders are only noted, for after the whole real tree.
+void collectPresetFiles (FolderToScan toScan,
                          bool recursive,
-                         int depth,
                          std::set<std::filesystem::path>& visitedFolders,
+                         std::vector<FolderToScan>& linkedFolders,
                          juce::Array<juce::File>& result)
 {
-    const auto canonical = canonicalPathOf (folder);
+    const auto canonical = canonicalPathOf (toScan.folder);
 
     if (canonical.empty() || ! visitedFolders.insert (canonical).second)
         return;
 
-    juce::Array<juce::File> subFolders;
+    juce::Array<juce::File> files, subFolders;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    for (const auto& entry : juce::RangedDirectoryIterator (toScan.folder, false, "*", juce::File::findFilesAndDirectories))
     {
         const auto& file = entry.getFile();
 
         if (entry.isDirectory())
             subFolders.add (file);
         else if (isPresetFileName (file.getFileName()) && isRegularFile (file))
-            result.add (file);
+            files.add (file);
     }
 
-    if (! recursive || depth >= maxScanDepth)
+    files.sort();
+    result.addArray (files);
+
+    if (! recursive || toScan.depth >= maxScanDepth)
         return;
 
+    subFolders.sort();
+
     for (const auto& subFolder : subFolders)
-        collectPresetFiles (subFolder, true, depth + 1, visitedFolders, result);
+    {
+        const FolderToScan next { subFolder, toScan.depth + 1 };
+
+        if (subFolder.isSymbolicLink())
+            linkedFolders.push_back (next);
+        else
+            collectPresetFiles (next, true, visitedFolders, linkedFolders, result);
+    }
 }
 } // namespace
 
@@ -88,11 +109,18 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursiv
 {
     juce::Array<juce::File> result;
 
-    if (folder != juce::File() && folder.isDirectory())
-    {
-        std::set<std::filesystem::path> visitedFolders;
-        collectPresetFiles (folder, recursive, 0, visitedFolders, result);
-    }
+    if (folder == juce::File() || ! folder.isDirectory())
+        return result;
+
+    std::set<std::filesystem::path> visitedFolders;
+    std::vector<FolderToScan> linkedFolders;
+    collectPresetFiles ({ folder, 0 }, recursive, visitedFolders, linkedFolders, result);
+
+    // Every folder is scanned once, by the canonical path it stands for, so a link
+    // back into the tree ends there; a folder that can be reached without a link
+    // is reached that way first and keeps its own path.
+    for (size_t i = 0; i < linkedFolders.size(); ++i)
+        collectPresetFiles (linkedFolders[i], true, visitedFolders, linkedFolders, result);
 
     return result;
 }

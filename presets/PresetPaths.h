@@ -23,8 +23,11 @@ bool isRegularFile (const juce::File& file);
 // are turned back into file names with the extension exactly as written here.
 bool isPresetFileName (const juce::String& fileName);
 
-// The preset files in folder, and with recursive in all the folders below it.
-// A linked folder is followed once; a link back into the tree ends there.
+// The preset files in folder, and with recursive in all the folders below it,
+// in name order within each folder. Every folder is scanned once however many
+// links lead to it, so a link back into the tree ends there, and under its own
+// path when it can be reached without a link. The store's import and the
+// editor's preset list both scan through here.
 juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive);
 
 // A free name next to target for writing it through a temporary file.

@@ -17,6 +17,9 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
+    # A system font with Japanese and Chinese glyphs, for the render tests of
+    # preset names in scripts that the embedded fonts lack.
+    fonts-wqy-microhei
 )
 
 missing=()

@@ -35,8 +35,9 @@ void setUpTitleLabel (juce::Label& label, const juce::String& title)
 
 void setUpBodyLabel (juce::Label& label, const juce::String& text)
 {
+    // Questions name presets, whose names may be in any script.
     label.setText (text, juce::dontSendNotification);
-    label.setFont (juce::Font (makeMediumFont (headerFontHeight)));
+    label.setFont (juce::Font (makeMediumFontWithFallback (headerFontHeight)));
     label.setColour (juce::Label::textColourId, juce::Colours::white);
     label.setJustificationType (juce::Justification::centred);
 }

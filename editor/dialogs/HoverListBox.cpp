@@ -14,6 +14,14 @@ HoverListBox::~HoverListBox()
 void HoverListBox::mouseMove (const juce::MouseEvent& e) { updateHoveredRow (e); }
 void HoverListBox::mouseDrag (const juce::MouseEvent& e) { updateHoveredRow (e); }
 
+void HoverListBox::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // Over the rows the viewport has scrolled already; the box hears that wheel
+    // only as a listener of the rows and must not scroll a second time.
+    if (e.eventComponent == this)
+        juce::ListBox::mouseWheelMove (e, wheel);
+}
+
 void HoverListBox::mouseExit (const juce::MouseEvent&)
 {
     if (hoveredRow != -1)

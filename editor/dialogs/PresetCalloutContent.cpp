@@ -257,7 +257,8 @@ void PresetCalloutContent::paintRowForeground (const PresetMenuRow& row, juce::G
     {
         case PresetMenuRow::header:
         {
-            g.setFont (juce::Font (makeBoldFont (headerFontHeight)));
+            // A category is a folder's name, which may be in any script.
+            g.setFont (juce::Font (makeBoldFontWithFallback (headerFontHeight)));
             drawRowText (g, row.label, { (float) textLeft, 0.0f, textWidth - juce::jmin (textWidth, 26.0f), rowHeightF }, white);
             drawDisclosureMark (g, { textWidth - 10.0f, 6.0f, 20.0f, (float) juce::jmax (0, height - 12) }, isCategoryExpanded (row) ? 0.9f : 0.45f);
             break;

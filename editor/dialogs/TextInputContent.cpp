@@ -46,7 +46,8 @@ void TextInputContent::setUpTextEditor (const juce::String& initialText)
 {
     textEditor.setMultiLine (! singleLine, true);
     textEditor.setReturnKeyStartsNewLine (! singleLine);
-    textEditor.setFont (juce::Font (makeMediumFont (16.0f)));
+    // A name may be typed in any script.
+    textEditor.setFont (juce::Font (makeMediumFontWithFallback (16.0f)));
     textEditor.setText (initialText, true);
 
     const std::pair<int, juce::uint32> colours[] = {

@@ -1,6 +1,9 @@
 // Runs one editor in a process of its own, for saving under another user or a
-// file-size limit, and prints what the user is told.
+// file-size limit, and for opening it on folders that could hang it.
 //   zrx_editor_preset_probe construct
+//   zrx_editor_preset_probe list        opens the editor and prints its preset list,
+//                                       one id and its file a line, then the time
+//                                       the editor took to open
 //   zrx_editor_preset_probe save NAME   prints the dialog's title, its message and
 //                                       the active slot's preset name
 #include "editor/BrasswickZRXAudioProcessorEditor.h"
@@ -23,6 +26,23 @@ int main (int argc, char** argv)
     if (command == "construct")
         return 0;
 
+    if (command == "list")
+    {
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
+        const auto openedAfterMs = juce::Time::getMillisecondCounterHiRes() - started;
+        auto* editor = dynamic_cast<BrasswickZRXAudioProcessorEditor*> (base.get());
+
+        if (editor == nullptr)
+            return 3;
+
+        for (const auto& entry : editor->presetList)
+            std::cout << entry.id << "\t" << editor->presetFileForId (entry.id).getFullPathName() << "\n";
+
+        std::cout << "opened in " << openedAfterMs << " ms" << std::endl;
+        return 0;
+    }
+
     if (command == "save" && argc > 2)
     {
         std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
@@ -42,6 +62,6 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    std::cerr << "usage: zrx_editor_preset_probe construct | save NAME" << std::endl;
+    std::cerr << "usage: zrx_editor_preset_probe construct | list | save NAME" << std::endl;
     return 2;
 }

@@ -79,12 +79,19 @@ TEST (PresetNames, SanitisedNamesAreSafeFileNames)
         { juce::String ("tab") + juce::String::charToString (1) + "ctl", "tab ctl" },
         { "~root", "~root" },
         { "Rock & Roll #2 100%", "Rock & Roll #2 100%" },
+        // Never ending in the extension, however it came to the end.
+        { "Lead.kyv.kyv.kyv", "Lead" },
+        { "Lead.kyv.", "Lead" },
+        { "Lead.KYV?", "Lead" },
+        { "Lead.kyv .kyv", "Lead" },
+        { "CON.kyv.kyv", "" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("input '" + c.input + "'");
         EXPECT_EQ (PresetManager::sanitisePresetName (c.input), c.expected);
+        EXPECT_EQ (PresetManager::sanitisePresetName (c.expected), c.expected) << "a clean name cleans to itself";
     }
 }
 
@@ -146,10 +153,12 @@ TEST_F (PresetIds, UserPresetFileComesFromTheSanitisedName)
 {
     expectFiles ({
                      { " My:Preset?.kyv ", "P:User/My Preset.kyv" },
+                     { "Lead.kyv.kyv", "P:User/Lead.kyv" },
                      { "a\\b", "P:User/a b.kyv" },
                      { "~root", "P:User/~root.kyv" },
                      { "...", "" },
                      { "con", "" },
+                     { "Wow.. Nice", "" }, // a save refuses it
                  },
                  [this] (const juce::String& name)
                  { return store.getUserPresetFile (name); });

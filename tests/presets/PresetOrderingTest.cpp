@@ -67,6 +67,13 @@ TEST (PresetOrdering, WholeListIsOrderedByWholeIds)
 
     sortUncategorisedEntries (entries.begin(), entries.end());
     EXPECT_EQ (idsOf (entries), expected);
+
+    // Case twins come in one order, whichever order the folder listed them in.
+    for (auto twins : { std::vector { entry ("User/foo"), entry ("User/Foo") }, std::vector { entry ("User/Foo"), entry ("User/foo") } })
+    {
+        sortPresetEntriesById (twins.begin(), twins.end());
+        EXPECT_EQ (idsOf (twins), (std::vector<juce::String> { "User/Foo", "User/foo" }));
+    }
 }
 
 TEST (PresetOrdering, FactoryCategoryPutsTheDefaultFirst)

@@ -35,7 +35,9 @@ juce::StringArray relativeFilesBelow (const juce::File& folder)
 
 ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments)
 {
-    juce::StringArray command { "env", "-u", "XDG_CONFIG_HOME", "HOME=" + home.getFullPathName() };
+    // A probe that hangs is ended, so that its output ends and the test reports it
+    // instead of waiting for ever.
+    juce::StringArray command { "env", "-u", "XDG_CONFIG_HOME", "HOME=" + home.getFullPathName(), "timeout", "--kill-after=5", juce::String (probeTimeLimitSeconds) };
     command.addArray (prefix);
     command.add (probe.getFullPathName());
     command.addArray (arguments);
@@ -47,7 +49,7 @@ ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const 
         return run;
 
     run.output = process.readAllProcessOutput();
-    run.finished = process.waitForProcessToFinish (60000);
+    run.finished = process.waitForProcessToFinish (10000);
     run.exitCode = process.getExitCode();
     return run;
 }

@@ -17,13 +17,16 @@ juce::File factoryPresetSource (const juce::String& fileName);
 juce::StringArray relativeFilesBelow (const juce::File& folder);
 
 // Runs the preset-store probe in its own process with HOME set to home, behind
-// the given command prefix (such as a switch of user or a resource limit).
+// the given command prefix (such as a switch of user or a resource limit). A
+// probe still running after the time limit is ended and exits with 124 or 137.
 struct ProbeRun
 {
     bool finished = false;
     juce::uint32 exitCode = 0;
     juce::String output;
 };
+
+constexpr int probeTimeLimitSeconds = 60;
 
 ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments);
 juce::File presetProbeExecutable();

@@ -91,6 +91,16 @@ void DialogTestWindow::moveMouse (juce::Point<int> positionInParent)
     mouse (positionInParent, {});
 }
 
+void DialogTestWindow::wheelNotch (juce::Point<int> positionInParent, int direction)
+{
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = (float) direction * 50.0f / 256.0f;
+    getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse,
+                                 positionInParent.toFloat(),
+                                 juce::Time::currentTimeMillis(),
+                                 wheel);
+}
+
 juce::Component* DialogTestWindow::topHost() const
 {
     if (parent == nullptr || parent->getNumChildComponents() < 2)

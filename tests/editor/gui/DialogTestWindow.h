@@ -41,6 +41,8 @@ public:
     void type (const juce::String& text);
     void click (juce::Point<int> positionInParent);
     void moveMouse (juce::Point<int> positionInParent);
+    // One notch of a mouse wheel as the X11 peer reports it, up (1) or down (-1).
+    void wheelNotch (juce::Point<int> positionInParent, int direction);
 
     // The host and content on top of the parent, or null.
     juce::Component* topHost() const;

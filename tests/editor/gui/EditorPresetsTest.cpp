@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 using KyvDialog::PresetMenuRow;
 
@@ -751,8 +752,12 @@ TEST_F (EditorPresetsInWindow, PreviousAndNextStepThroughTheListAcrossCategories
         const char* shows;
     };
 
-    // The list runs Drums 2/Kick, Drums 10/Snare, the factory presets, Foo, Imported,
-    // Legacy/Old, then the user presets up to User/Older.
+    // With "foo", the case twin of "Foo", the list runs Drums 2/Kick, Drums 10/Snare,
+    // the factory presets, Foo, foo, Imported, Legacy/Old, then the user presets up
+    // to User/Older.
+    writePreset (presets.getChildFile ("foo.kyv"), 23.0f);
+    editor().refreshPresetList();
+
     const Step steps[] {
         { "Factory/Default", clickNext, "Factory/Drums Big Rooms", " Drums Big Rooms " },
         { "Factory/Default", pressShiftLeft, "Factory/Bass Presence", " Bass Presence " },
@@ -770,6 +775,10 @@ TEST_F (EditorPresetsInWindow, PreviousAndNextStepThroughTheListAcrossCategories
         { "user/MINE", clickNext, "User/Older", " Older " },
         { "User/Gone", pressShiftRight, "Drums 10/Snare", " Snare " },
         { "User/Gone", clickPrevious, "User/Older", " Older " },
+        // Case twins: each steps on from itself, not from its twin.
+        { "Foo", clickNext, "foo", " foo " },
+        { "foo", pressShiftRight, "Imported", " Imported " },
+        { "foo", clickPrevious, "Foo", " Foo " },
     };
 
     for (const auto& step : steps)
@@ -955,4 +964,80 @@ TEST_F (EditorPresetsInWindow, NoShortcutActsBehindTheOverwriteQuestionWhichSave
     EXPECT_FLOAT_EQ (valueInFile (mine, ParameterIds::tubeMix), 60.0f);
     EXPECT_EQ (editor().slotPresetNames[active()], "User/Mine");
     EXPECT_EQ (displayText(), " Mine ");
+}
+
+TEST_F (EditorPresets, TheOverwriteQuestionComesExactlyWhenTheFileToBeWrittenExists)
+{
+    // Every typed form of one name saves to one file, named as the list shows it.
+    struct Case
+    {
+        const char* typed;
+        const char* name; // the file written is "User/" + name + ".kyv"
+    };
+
+    const Case cases[] {
+        { "Lead", "Lead" },
+        { " Lead ", "Lead" },
+        { "Lead.kyv", "Lead" },
+        { "Lead.kyv.kyv", "Lead" },
+        { "Lead.kyv.kyv.kyv", "Lead" },
+        { "Lead.", "Lead" },
+        { "LEAD", "LEAD" },
+    };
+
+    const auto user = presets.getChildFile ("User");
+    const auto lead = user.getChildFile ("Lead.kyv");
+
+    auto contentBelowPresets = [this]
+    {
+        std::map<juce::String, juce::MemoryBlock> content;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (presets, true, "*", juce::File::findFiles))
+            entry.getFile().loadFileAsData (content[entry.getFile().getRelativePathFrom (presets)]);
+
+        return content;
+    };
+
+    for (const auto leadExists : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String ("'") + c.typed + (leadExists ? "' over User/Lead.kyv" : "' with no User/Lead.kyv"));
+            user.getChildFile ("LEAD.kyv").deleteFile();
+            lead.deleteFile();
+
+            if (leadExists)
+                writePreset (lead, 5.0f);
+
+            // On a file system that tells letter case apart, "LEAD" is a file of its own.
+            const auto target = user.getChildFile (juce::String (c.name) + ".kyv");
+            const auto targetIsLead = target.getFileName() == lead.getFileName() || user.getChildFile ("LEAD.kyv").exists();
+            ASSERT_EQ (target.existsAsFile(), leadExists && targetIsLead);
+
+            auto before = contentBelowPresets();
+            setParameter (ParameterIds::tubeMix, 0.77f);
+            BrasswickZRXAudioProcessorEditor::overwritePresetAction (&editor(), 1, c.typed);
+
+            if (leadExists && targetIsLead)
+            {
+                expectMessage ("Overwrite Preset", juce::String (c.name).quoted() + " already exists. Overwrite it?");
+                answer (true);
+            }
+
+            EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr) << "a question about a file that does not exist";
+
+            // The file written holds the sound; no other file has changed.
+            EXPECT_FLOAT_EQ (valueInFile (target, ParameterIds::tubeMix), 77.0f);
+            auto after = contentBelowPresets();
+
+            for (auto* content : { &before, &after })
+                for (const auto& written : { target, targetIsLead ? lead : target })
+                    content->erase (written.getRelativePathFrom (presets));
+
+            EXPECT_TRUE (after == before) << "a save wrote a file other than its target";
+
+            EXPECT_EQ (editor().slotPresetNames[active()], "User/" + juce::String (c.name));
+            EXPECT_EQ (displayText(), " " + juce::String (c.name) + " ");
+        }
+    }
 }

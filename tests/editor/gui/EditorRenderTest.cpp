@@ -1,3 +1,6 @@
+#include "editor/dialogs/ConfirmContent.h"
+#include "editor/dialogs/PresetCalloutContent.h"
+#include "editor/dialogs/TextInputContent.h"
 #include "editor/support/EditorTestSupport.h"
 #include "editor/support/WidgetTestSupport.h"
 #include "support/MessageLoop.h"
@@ -235,4 +238,95 @@ TEST_F (EditorRender, LitMeterInTheWindow)
     EXPECT_EQ (pixelAt (image, 663, centreY (6)), 0xfff15a29u) << "orange mid LED";
     EXPECT_EQ (pixelAt (image, 681, centreY (3)), 0xffffffffu);
     EXPECT_FALSE (coloursNear (image.getPixelAt (681, centreY (4)), juce::Colour (0xffffffff), 40)) << "right LED 4 stays dark";
+}
+
+namespace
+{
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+// A text that names a preset, drawn by one of the places that show preset names.
+using NameRender = std::function<juce::Image (const juce::String&)>;
+
+// A character that no font has is drawn as the font's empty box, the same for
+// every such character; a character drawn from a font that has it looks like
+// neither the box nor any other character.
+void expectOwnGlyphs (const char* where, const NameRender& render)
+{
+    SCOPED_TRACE (where);
+    const auto box = render (juce::String::charToString (0x0378)); // unassigned
+
+    const juce::juce_wchar characters[] { 0x0451, 0x6696, 0x304b, 0x3044 }; // "ё", "暖", "か", "い"
+    std::vector<juce::Image> glyphs;
+
+    for (const auto character : characters)
+    {
+        glyphs.push_back (render (juce::String::charToString (character)));
+        EXPECT_FALSE (sameImage (glyphs.back(), box)) << "U+" << juce::String::toHexString ((int) character) << " is the empty box (the test machine needs a font with it, as tools/setup.sh installs)";
+    }
+
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        for (size_t j = i + 1; j < glyphs.size(); ++j)
+            EXPECT_FALSE (sameImage (glyphs[i], glyphs[j])) << "characters " << i << " and " << j << " look alike";
+}
+
+const juce::String warmName = juce::String::fromUTF8 ("\xd0\xa2\xd1\x91\xd0\xbf\xd0\xbb\xd1\x8b\xd0\xb9 \xe6\x9a\x96\xe3\x81\x8b\xe3\x81\x84"); // "Тёплый 暖かい"
+} // namespace
+
+// Glyphs that the embedded fonts lack come from a system font (the test machine
+// has one with Cyrillic and Japanese glyphs) wherever a preset's name is shown.
+TEST_F (EditorRender, PresetNamesInOtherScriptsDrawTheirOwnGlyphs)
+{
+    auto& display = editor().presetDisplayButton;
+    const NameRender inDisplay = [&display] (const juce::String& text)
+    {
+        display.setButtonText (" " + text + " ");
+        return renderComponent (display);
+    };
+
+    // A category is a folder's name, a preset row a file's, the current one ticked.
+    auto inMenuRow = [] (int kind, bool isCurrent)
+    {
+        return [kind, isCurrent] (const juce::String& text)
+        {
+            KyvDialog::PresetCalloutContent menu ({ { kind, text, text, isCurrent } }, {}, {}, {}, true, nullptr, {});
+            menu.preferredWidth = 334;
+            menu.setSize (334, menu.getHeight());
+            return renderComponent (menu);
+        };
+    };
+
+    const NameRender inSaveDialog = [] (const juce::String& text)
+    {
+        KyvDialog::PresetNameContent content ("Save Preset", "Enter a name for the new preset", text);
+        content.setSize (480, 200);
+        return renderComponent (content.textEditor);
+    };
+
+    const NameRender inOverwriteQuestion = [] (const juce::String& text)
+    {
+        KyvDialog::ConfirmContent content ("Overwrite Preset", text.quoted() + " already exists. Overwrite it?", "Overwrite", "Cancel");
+        content.setSize (480, 200);
+        return renderComponent (content.messageLabel);
+    };
+
+    expectOwnGlyphs ("preset display", inDisplay);
+    expectOwnGlyphs ("menu category", inMenuRow (KyvDialog::PresetMenuRow::header, false));
+    expectOwnGlyphs ("menu preset", inMenuRow (KyvDialog::PresetMenuRow::preset, false));
+    expectOwnGlyphs ("menu current preset", inMenuRow (KyvDialog::PresetMenuRow::preset, true));
+    expectOwnGlyphs ("save dialog", inSaveDialog);
+    expectOwnGlyphs ("overwrite question", inOverwriteQuestion);
+
+    display.setButtonText (" " + warmName + " ");
+    writeRender (renderComponent (editor()), "editor_preset_name_in_other_scripts");
 }

@@ -288,3 +288,37 @@ TEST (PresetMenu, FoldingResizesTheEnclosingCalloutInItsPlace)
     EXPECT_EQ (callout.getBounds(), juce::Rectangle<int> (40, 30, menuWidth, 6 * rowHeight + 8)) << "still in place once the callout has settled";
     callout.setLookAndFeel (nullptr);
 }
+
+TEST (PresetMenu, OneWheelNotchOverTheRowsScrollsAsFarAsOverAPlainListBox)
+{
+    DialogTestWindow window;
+    MenuUnderTest menu (window, longMenu (6), nullptr); // 24 rows, 10 of them shown
+
+    // A plain list box with as many rows of the same height, in a box of the same size.
+    struct EmptyRows : juce::ListBoxModel
+    {
+        int getNumRows() override { return 24; }
+        void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
+    } emptyRows;
+
+    juce::ListBox plain ({}, &emptyRows);
+    plain.setRowHeight (rowHeight);
+    plain.setBounds (menu.menu->getRight() + 20, menu.menu->getY() + 4, menu.menu->listBox.getWidth(), menu.menu->listBox.getHeight());
+    window.parent->addAndMakeVisible (plain);
+    const auto plainRowCentre = plain.getPosition() + juce::Point<int> (plain.getWidth() / 2, 3 * rowHeight + rowHeight / 2);
+    auto plainViewY = [&plain]
+    { return plain.getViewport()->getViewPositionY(); };
+
+    window.wheelNotch (menu.rowCentre (3), -1);
+    window.wheelNotch (plainRowCentre, -1);
+    runMessageLoopFor (20); // a scroll bar passes its moves on asynchronously
+    EXPECT_GT (plainViewY(), 0);
+    EXPECT_EQ (menu.viewY(), plainViewY()) << "down";
+
+    window.wheelNotch (menu.rowCentre (3), 1);
+    window.wheelNotch (plainRowCentre, 1);
+    runMessageLoopFor (20);
+    EXPECT_EQ (menu.viewY(), plainViewY()) << "up";
+
+    window.parent->removeChildComponent (&plain);
+}
