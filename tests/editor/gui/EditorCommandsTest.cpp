@@ -1,6 +1,8 @@
 #include "GuiWindowSupport.h"
+#include "editor/ChoiceParameters.h"
 #include "editor/support/EditorTestSupport.h"
 #include "engine/ParameterLayout.h"
+#include "presets/PresetManager.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +371,109 @@ TEST (EditorCommands, LimiterModeButtonCyclesThroughTheThreeModesWithItsLook)
         EXPECT_EQ (editor.clipModeButton.customText, juce::Colour (step.textColour));
         EXPECT_EQ ((int) editor.clipModeButton.getProperties()["hoverARGB"], (int) step.hover);
         EXPECT_EQ (fixture.processor.parameters.getRawParameterValue (ParameterIds::clipMode)->load(), (float) juce::StringArray ({ "OFF", "SAFE", "AGGRO" }).indexOf (step.text));
+    }
+}
+
+namespace
+{
+// A bare processor whose parameter store holds only the parameters it is given:
+// stores with a limiter mode the plug-in's own layout never has.
+class StoreHost : public juce::AudioProcessor
+{
+public:
+    explicit StoreHost (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+        : parameters (*this, nullptr, "ZRXParamsV3_RESET", std::move (layout))
+    {
+    }
+
+    const juce::String getName() const override { return "StoreHost"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState parameters;
+};
+
+template <typename Parameter, typename... Args>
+juce::AudioProcessorValueTreeState::ParameterLayout layoutOf (Args&&... args)
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<Parameter> (std::forward<Args> (args)...));
+    return layout;
+}
+
+struct ModeLook
+{
+    const char* text;
+    juce::uint32 background, textColour, hover;
+};
+
+const ModeLook offLook { "OFF", 0xff2d2d2d, 0xffffffff, 0xff4c4c4c };
+const ModeLook safeLook { "SAFE", 0xffec5a37, 0xffffffff, 0xfff07b5f };
+const ModeLook aggroLook { "AGGRO", 0xffffffff, 0xffec5a37, 0xfff49c87 };
+} // namespace
+
+// A limiter mode outside 0..2 reads as its nearest end, and a store without one as
+// "OFF"; any index but 1 and 2 gets the off colours.
+TEST (EditorCommands, AnOutOfRangeOrMissingLimiterModeShowsItsNearestEndOrOff)
+{
+    // Values a preset file may hold, through the plug-in's own store to the button.
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    const auto file = juce::File::createTempFile (".kyv");
+
+    for (const auto& [value, look] : { std::pair { -3.0f, offLook }, { 1.4f, safeLook }, { 1.6f, aggroLook }, { 7.0f, aggroLook }, { -0.4f, offLook } })
+    {
+        SCOPED_TRACE (value);
+        file.replaceWithText ("<ZRXParamsV3_RESET><PARAM id=\"clipMode\" value=\"" + juce::String (value) + "\"/></ZRXParamsV3_RESET>");
+        fixture.processor.presetManager->loadPresetFile (file);
+        editor.deliverRequestedUpdate();
+
+        EXPECT_EQ (editor.clipModeButton.getButtonText(), look.text);
+        EXPECT_EQ (editor.clipModeButton.customBackground, juce::Colour (look.background));
+        EXPECT_EQ (editor.clipModeButton.customText, juce::Colour (look.textColour));
+        EXPECT_EQ ((int) editor.clipModeButton.getProperties()["hoverARGB"], (int) look.hover);
+    }
+
+    file.deleteFile();
+
+    // A limiter mode held as a plain number, past either end of 0..2.
+    StoreHost numeric (layoutOf<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::clipMode, 0 }, "Limiter Mode", -4.0f, 8.0f, 1.0f));
+    auto* mode = numeric.parameters.getParameter (ParameterIds::clipMode);
+
+    for (const auto& [value, index] : { std::pair { -3.0f, 0 }, { -0.4f, 0 }, { 1.4f, 1 }, { 1.6f, 2 }, { 7.0f, 2 } })
+    {
+        mode->setValueNotifyingHost (mode->convertTo0to1 (value));
+        EXPECT_EQ (getChoiceParameterIndex (numeric.parameters, ParameterIds::clipMode), index) << value;
+    }
+
+    // From past the top, the next mode is "OFF".
+    EXPECT_EQ (cycleChoiceParameter (numeric.parameters, ParameterIds::clipMode), 0);
+    EXPECT_FLOAT_EQ (mode->convertFrom0to1 (mode->getValue()), 0.0f);
+
+    // No limiter mode at all.
+    StoreHost none (layoutOf<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::tubeMix, 0 }, "TUBE", 0.0f, 100.0f, 0.0f));
+    EXPECT_EQ (getChoiceParameterIndex (none.parameters, ParameterIds::clipMode), 0);
+
+    for (const auto index : { -1, 0, 3, 7 })
+    {
+        const auto colours = Editor::clipModeButtonColours (index);
+        EXPECT_EQ (colours.background, juce::Colour (offLook.background)) << index;
+        EXPECT_EQ (colours.text, juce::Colour (offLook.textColour)) << index;
+        EXPECT_EQ (colours.hover, juce::Colour (offLook.hover)) << index;
     }
 }
 
