@@ -196,6 +196,51 @@ TEST_F (EditorRender, ExtrasPanelShowsItsButtonsLabelsAndVersion)
     EXPECT_NE (pixelAt (image, 700, 200), pixelAt (renderBackgroundOnly(), 700, 200));
 }
 
+// The knob labels of the extras panel take the clicks on them; the drift and trafo
+// amount labels and the version text let them through to the panel underneath.
+TEST_F (EditorRender, OnlyTheHpfMixAndLpfLabelsCatchClicks)
+{
+    using Editor = BrasswickZRXAudioProcessorEditor;
+
+    struct Case
+    {
+        juce::Label Editor::*label;
+        const char* text;
+        bool advanced;
+        bool catchesClicks;
+    };
+
+    const Case cases[] {
+        { &Editor::hpfLabel, "hpf", false, true },
+        { &Editor::mixLabel, "mix", false, true },
+        { &Editor::lpfLabel, "lpf", false, true },
+        { &Editor::versionLabel, "ZRX v1.3.2", false, false },
+        { &Editor::v3AmountLabel, "v3 amt", true, false },
+        { &Editor::trafoAmountLabel, "trafo", true, false },
+    };
+
+    // Shown, as in a host's window; the mouse finds what it clicks only there.
+    editor().setVisible (true);
+    editor().extrasToggleButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return editor().extrasPanel.isVisible(); }));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        auto& label = editor().*c.label;
+        ASSERT_EQ (label.getText(), c.text);
+
+        if (c.advanced != editor().advancedPanel.isVisible())
+            editor().keyPressed (juce::KeyPress ('G', {}, 'g'));
+
+        auto* panel = c.advanced ? &editor().advancedPanel : &editor().extrasPanel;
+        const auto* hit = editor().getComponentAt (editor().getLocalArea (&label, label.getLocalBounds()).getCentre());
+        const auto reached = hit == &label ? "the label" : (hit == panel ? "the panel" : "something else");
+        EXPECT_STREQ (reached, c.catchesClicks ? "the label" : "the panel");
+    }
+}
+
 TEST_F (EditorRender, InfoPanelShowsItsThreeButtonsOverTheKnobs)
 {
     editor().toggleInfoPanel();
