@@ -2,6 +2,7 @@
 #include "editor/ChoiceParameters.h"
 #include "editor/support/EditorTestSupport.h"
 #include "engine/ParameterLayout.h"
+#include "presets/ParameterHost.h"
 #include "presets/PresetManager.h"
 #include "support/MessageLoop.h"
 
@@ -376,42 +377,11 @@ TEST (EditorCommands, LimiterModeButtonCyclesThroughTheThreeModesWithItsLook)
 
 namespace
 {
-// A bare processor whose parameter store holds only the parameters it is given:
-// stores with a limiter mode the plug-in's own layout never has.
-class StoreHost : public juce::AudioProcessor
-{
-public:
-    explicit StoreHost (juce::AudioProcessorValueTreeState::ParameterLayout layout)
-        : parameters (*this, nullptr, "ZRXParamsV3_RESET", std::move (layout))
-    {
-    }
-
-    const juce::String getName() const override { return "StoreHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
-};
-
-template <typename Parameter, typename... Args>
-juce::AudioProcessorValueTreeState::ParameterLayout layoutOf (Args&&... args)
+// A store of one plain number parameter, as the plug-in's own layout never has it.
+juce::AudioProcessorValueTreeState::ParameterLayout numberLayout (const char* id, float minimum, float maximum)
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<Parameter> (std::forward<Args> (args)...));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, id, minimum, maximum, 0.0f));
     return layout;
 }
 
@@ -451,21 +421,20 @@ TEST (EditorCommands, AnOutOfRangeOrMissingLimiterModeShowsItsNearestEndOrOff)
     file.deleteFile();
 
     // A limiter mode held as a plain number, past either end of 0..2.
-    StoreHost numeric (layoutOf<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::clipMode, 0 }, "Limiter Mode", -4.0f, 8.0f, 1.0f));
-    auto* mode = numeric.parameters.getParameter (ParameterIds::clipMode);
+    ParameterHost numeric (numberLayout (ParameterIds::clipMode, -4.0f, 8.0f));
 
     for (const auto& [value, index] : { std::pair { -3.0f, 0 }, { -0.4f, 0 }, { 1.4f, 1 }, { 1.6f, 2 }, { 7.0f, 2 } })
     {
-        mode->setValueNotifyingHost (mode->convertTo0to1 (value));
+        numeric.setValue (ParameterIds::clipMode, value);
         EXPECT_EQ (getChoiceParameterIndex (numeric.parameters, ParameterIds::clipMode), index) << value;
     }
 
     // From past the top, the next mode is "OFF".
     EXPECT_EQ (cycleChoiceParameter (numeric.parameters, ParameterIds::clipMode), 0);
-    EXPECT_FLOAT_EQ (mode->convertFrom0to1 (mode->getValue()), 0.0f);
+    EXPECT_FLOAT_EQ (numeric.valueOf (ParameterIds::clipMode), 0.0f);
 
     // No limiter mode at all.
-    StoreHost none (layoutOf<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::tubeMix, 0 }, "TUBE", 0.0f, 100.0f, 0.0f));
+    ParameterHost none (numberLayout (ParameterIds::tubeMix, 0.0f, 100.0f));
     EXPECT_EQ (getChoiceParameterIndex (none.parameters, ParameterIds::clipMode), 0);
 
     for (const auto index : { -1, 0, 3, 7 })
