@@ -145,7 +145,7 @@ float echoOfStateKeptAfterHold (double rate, int blockAfterGlide)
 // samples, counted per block, so the shelf's ringing dies away; then they stop and
 // keep their state. A block that reaches the end of the hold runs no filter, so the
 // state stays as it was; one sample short of it, the filters run on and the state
-// rings down (to about 3e-5 of itself).
+// rings down (to a few hundred-thousandths of itself).
 TEST (ToneTilt, FiltersRingOutForTheirHoldAfterTheToneReturnsToFlatThenStop)
 {
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })

@@ -312,7 +312,7 @@ TEST (EditorLayers, BypassDimLiesUnderTheExtrasPanelWhichLiesUnderTheAdvancedPan
         {
             if (step == dim)
             {
-                fixture.processor.parameters.getParameter ("bypassOn")->setValueNotifyingHost (1.0f);
+                fixture.processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
                 editor.deliverRequestedUpdate();
             }
             else if (step == extras)
