@@ -8,6 +8,11 @@ ParameterHost::ParameterHost()
     parameters.state.setProperty (filterOffSentinelsVersionId, 1, nullptr);
 }
 
+ParameterHost::ParameterHost (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+    : parameters (*this, nullptr, parameterTreeType, std::move (layout))
+{
+}
+
 float ParameterHost::valueOf (const juce::String& id) const
 {
     auto* parameter = parameters.getParameter (id);

@@ -3,11 +3,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // A bare processor holding the system's parameter store, for driving a preset
-// store without the rest of the plug-in.
+// store without the rest of the plug-in; or holding a store of a test's own layout.
 class ParameterHost : public juce::AudioProcessor
 {
 public:
     ParameterHost();
+    explicit ParameterHost (juce::AudioProcessorValueTreeState::ParameterLayout layout);
 
     const juce::String getName() const override { return "ParameterHost"; }
     void prepareToPlay (double, int) override {}

@@ -1,4 +1,6 @@
+#include "GuiWindowSupport.h"
 #include "editor/support/EditorTestSupport.h"
+#include "editor/support/WidgetTestSupport.h"
 #include "engine/ParameterLayout.h"
 #include "support/MessageLoop.h"
 
@@ -145,6 +147,45 @@ TEST_F (EditorBindings, AdvancedKnobsWriteTheProcessorSettingsClamped)
     }
 
     EXPECT_DOUBLE_EQ (editor().v3AmountKnob.getDoubleClickReturnValue(), 1.0);
+}
+
+// The framework's single-click reset: Alt with a click on the drift amount knob sets
+// it, and the processor's amount with it, to 1.0. A plain click and a double-click
+// (which opens the knob's text entry) leave the value alone.
+TEST_F (EditorBindings, AltClickResetsTheDriftAmountKnobAndTheProcessorToOne)
+{
+    auto& processor = fixture.processor;
+    showAsFocusedWindow (editor());
+    sendKey (editor(), juce::KeyPress ('G', {}, 'g'));
+    ASSERT_TRUE (editor().advancedPanel.isVisible());
+
+    auto& knob = editor().v3AmountKnob;
+    const auto centre = editor().getLocalArea (&knob, knob.getLocalBounds()).getCentre().toFloat();
+    // Clicks far enough apart on the knob never make a double-click.
+    const auto click = [this] (juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        sendMouse (editor(), at, mods.withFlags (juce::ModifierKeys::leftButtonModifier));
+        sendMouse (editor(), at, {});
+        runMessageLoopFor (10);
+    };
+
+    knob.setValue (3.2, juce::sendNotificationSync);
+    click (centre.translated (-20.0f, 0.0f), {});
+    EXPECT_NEAR (knob.getValue(), 3.2, 1.0e-9) << "a plain click";
+    EXPECT_FLOAT_EQ (processor.v3Amount.load(), 3.2f);
+
+    click (centre.translated (20.0f, 0.0f), juce::ModifierKeys::altModifier);
+    EXPECT_DOUBLE_EQ (knob.getValue(), 1.0);
+    EXPECT_FLOAT_EQ (processor.v3Amount.load(), 1.0f);
+    EXPECT_FALSE (knob.isInlineEditorOpen());
+
+    knob.setValue (4.5, juce::sendNotificationSync);
+    const auto local = knob.getLocalBounds().getCentre().toFloat();
+    knob.mouseDoubleClick (makeMouseEvent (knob, local, {}, local, 2));
+    EXPECT_TRUE (knob.isInlineEditorOpen());
+    EXPECT_DOUBLE_EQ (knob.getValue(), 4.5);
+    EXPECT_FLOAT_EQ (processor.v3Amount.load(), 4.5f);
+    knob.closeInlineEditor();
 }
 
 TEST_F (EditorBindings, OpeningResetsTheTrafoAmountAndShowsTheCurrentV3Amount)

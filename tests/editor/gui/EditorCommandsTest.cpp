@@ -1,6 +1,9 @@
 #include "GuiWindowSupport.h"
+#include "editor/ChoiceParameters.h"
 #include "editor/support/EditorTestSupport.h"
 #include "engine/ParameterLayout.h"
+#include "presets/ParameterHost.h"
+#include "presets/PresetManager.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +372,77 @@ TEST (EditorCommands, LimiterModeButtonCyclesThroughTheThreeModesWithItsLook)
         EXPECT_EQ (editor.clipModeButton.customText, juce::Colour (step.textColour));
         EXPECT_EQ ((int) editor.clipModeButton.getProperties()["hoverARGB"], (int) step.hover);
         EXPECT_EQ (fixture.processor.parameters.getRawParameterValue (ParameterIds::clipMode)->load(), (float) juce::StringArray ({ "OFF", "SAFE", "AGGRO" }).indexOf (step.text));
+    }
+}
+
+namespace
+{
+// A store of one plain number parameter, as the plug-in's own layout never has it.
+juce::AudioProcessorValueTreeState::ParameterLayout numberLayout (const char* id, float minimum, float maximum)
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, id, minimum, maximum, 0.0f));
+    return layout;
+}
+
+struct ModeLook
+{
+    const char* text;
+    juce::uint32 background, textColour, hover;
+};
+
+const ModeLook offLook { "OFF", 0xff2d2d2d, 0xffffffff, 0xff4c4c4c };
+const ModeLook safeLook { "SAFE", 0xffec5a37, 0xffffffff, 0xfff07b5f };
+const ModeLook aggroLook { "AGGRO", 0xffffffff, 0xffec5a37, 0xfff49c87 };
+} // namespace
+
+// A limiter mode outside 0..2 reads as its nearest end, and a store without one as
+// "OFF"; any index but 1 and 2 gets the off colours.
+TEST (EditorCommands, AnOutOfRangeOrMissingLimiterModeShowsItsNearestEndOrOff)
+{
+    // Values a preset file may hold, through the plug-in's own store to the button.
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    const auto file = juce::File::createTempFile (".kyv");
+
+    for (const auto& [value, look] : { std::pair { -3.0f, offLook }, { 1.4f, safeLook }, { 1.6f, aggroLook }, { 7.0f, aggroLook }, { -0.4f, offLook } })
+    {
+        SCOPED_TRACE (value);
+        file.replaceWithText ("<ZRXParamsV3_RESET><PARAM id=\"clipMode\" value=\"" + juce::String (value) + "\"/></ZRXParamsV3_RESET>");
+        fixture.processor.presetManager->loadPresetFile (file);
+        editor.deliverRequestedUpdate();
+
+        EXPECT_EQ (editor.clipModeButton.getButtonText(), look.text);
+        EXPECT_EQ (editor.clipModeButton.customBackground, juce::Colour (look.background));
+        EXPECT_EQ (editor.clipModeButton.customText, juce::Colour (look.textColour));
+        EXPECT_EQ ((int) editor.clipModeButton.getProperties()["hoverARGB"], (int) look.hover);
+    }
+
+    file.deleteFile();
+
+    // A limiter mode held as a plain number, past either end of 0..2.
+    ParameterHost numeric (numberLayout (ParameterIds::clipMode, -4.0f, 8.0f));
+
+    for (const auto& [value, index] : { std::pair { -3.0f, 0 }, { -0.4f, 0 }, { 1.4f, 1 }, { 1.6f, 2 }, { 7.0f, 2 } })
+    {
+        numeric.setValue (ParameterIds::clipMode, value);
+        EXPECT_EQ (getChoiceParameterIndex (numeric.parameters, ParameterIds::clipMode), index) << value;
+    }
+
+    // From past the top, the next mode is "OFF".
+    EXPECT_EQ (cycleChoiceParameter (numeric.parameters, ParameterIds::clipMode), 0);
+    EXPECT_FLOAT_EQ (numeric.valueOf (ParameterIds::clipMode), 0.0f);
+
+    // No limiter mode at all.
+    ParameterHost none (numberLayout (ParameterIds::tubeMix, 0.0f, 100.0f));
+    EXPECT_EQ (getChoiceParameterIndex (none.parameters, ParameterIds::clipMode), 0);
+
+    for (const auto index : { -1, 0, 3, 7 })
+    {
+        const auto colours = Editor::clipModeButtonColours (index);
+        EXPECT_EQ (colours.background, juce::Colour (offLook.background)) << index;
+        EXPECT_EQ (colours.text, juce::Colour (offLook.textColour)) << index;
+        EXPECT_EQ (colours.hover, juce::Colour (offLook.hover)) << index;
     }
 }
 

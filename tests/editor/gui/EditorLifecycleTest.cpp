@@ -1,8 +1,11 @@
 #include "GuiWindowSupport.h"
+#include "editor/dialogs/EmbeddedDialogHost.h"
+#include "editor/dialogs/TextInputContent.h"
 #include "editor/support/EditorTestSupport.h"
 #include "editor/support/RecordingPeer.h"
 #include "engine/ParameterLayout.h"
 #include "engine/ProcessorTestSupport.h"
+#include "presets/PresetManager.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +123,41 @@ TEST (EditorLifecycle, ClosingDiscardsAnOpenDialogHost)
 
     fixture.closeEditor();
     EXPECT_TRUE (deleted);
+}
+
+// The host closes the window while the save dialog is open and a Return typed in its
+// name field is still queued: the dialog goes with the editor, and the queued Return
+// delivers no result when it comes round.
+TEST (EditorLifecycle, ClosingWithTheNameDialogOpenAndItsReturnQueuedDeliversNothing)
+{
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    showAsFocusedWindow (editor);
+    const auto target = fixture.processor.presetManager->getUserPresetFile ("Closed Mid Save");
+    ASSERT_FALSE (target.exists());
+
+    editor.savePresetAsAction();
+    auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (editor.activeDialogHost.getComponent());
+    ASSERT_NE (host, nullptr);
+    auto* content = dynamic_cast<KyvDialog::PresetNameContent*> (host->getContent());
+    ASSERT_NE (content, nullptr);
+    const juce::Component::SafePointer<juce::Component> safeHost (host), safeContent (content);
+    ASSERT_TRUE (runMessageLoopUntil ([content]
+                                      { return content->textEditor.hasKeyboardFocus (false); }));
+
+    typeText (editor, "Closed Mid Save");
+    sendKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_NE (safeContent, nullptr) << "the field's Return waits in the queue";
+    ASSERT_EQ (content->textEditor.getText(), "Closed Mid Save");
+
+    fixture.closeEditor();
+    EXPECT_EQ (safeHost, nullptr);
+    EXPECT_EQ (safeContent, nullptr);
+
+    runMessageLoopFor (50);
+    EXPECT_FALSE (target.exists()) << "the queued Return saved the preset";
+    EXPECT_EQ (fixture.processor.getSlotPresetName (0), "Factory/Default");
+    EXPECT_EQ (fixture.processor.getActiveEditor(), nullptr);
 }
 
 TEST (EditorLifecycle, UnregisteringCountsDownToZeroAndKeepsTheNewerHost)

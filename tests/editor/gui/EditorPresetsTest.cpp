@@ -8,6 +8,7 @@
 #include "engine/ParameterLayout.h"
 #include "presets/PresetManager.h"
 #include "support/MessageLoop.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +376,65 @@ TEST_F (EditorPresets, LoadingAMissingOrEmptyNameFallsBackToTheDefault)
     EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
 }
 
+// With no file for the id, for "Factory/Default" or for "Default", a load only names
+// the slot after the list's default entry: the parameters stay as they are, the
+// slot as dirty as it was, nothing flashes and an open menu stays open.
+TEST (EditorPresetsWithoutDefault, LoadingOnlyNamesTheSlotAfterTheListsDefaultEntry)
+{
+    struct Case
+    {
+        const char* what;
+        juce::StringArray presetIds;
+        const char* name;
+        const char* shown;
+    };
+
+    const Case cases[] {
+        { "user presets only", { "User/Beta", "User/Alpha" }, "User/Alpha", " Alpha * " },
+        { "no preset at all", {}, "Default", " Default * " },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        EditorFixture fixture;
+
+        // The first store of a process installs the factory presets: take them away
+        // again before the editor lists the folder.
+        ASSERT_TRUE (home.presetsFolder().getChildFile ("Factory").deleteRecursively());
+        ASSERT_FALSE (home.presetsFolder().getChildFile ("Default.kyv").exists());
+
+        for (const auto& id : c.presetIds)
+            writePreset (home.presetsFolder().getChildFile (id + ".kyv"), 88.0f);
+
+        auto& editor = fixture.openEditor();
+        auto& processor = fixture.processor;
+        processor.parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.37f);
+        processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
+        const auto before = processor.parameters.copyState().createXml()->toString();
+        const auto active = processor.isStateA.load() ? 0 : 1;
+
+        editor.showPresetMenu();
+        ASSERT_NE (editor.presetMenuCallout.getComponent(), nullptr);
+        editor.presetFlashOverlay.stopTimer();
+
+        editor.loadPresetByName ("User/Gone");
+
+        EXPECT_EQ (editor.slotPresetNames[active], juce::String (c.name));
+        EXPECT_EQ (processor.getSlotPresetName (active), juce::String (c.name));
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), juce::String (c.shown));
+        EXPECT_EQ (processor.parameters.copyState().createXml()->toString(), before) << "no parameter moved";
+        EXPECT_NE (editor.presetMenuCallout.getComponent(), nullptr) << "the menu stays open";
+        EXPECT_FALSE (editor.presetFlashOverlay.isTimerRunning());
+        EXPECT_FALSE (editor.isParameterTrackingSuppressed());
+
+        editor.closePresetMenu();
+        fixture.closeEditor();
+        runMessageLoopFor (5);
+    }
+}
+
 TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline)
 {
     // Another baseline first, so the load has to replace it.
@@ -395,6 +455,57 @@ TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline
     runMessageLoopUntil ([this]
                          { return displayText() == " Mine * "; });
     EXPECT_EQ (displayText(), " Mine * ");
+}
+
+// Inside the 80 ms that follow a preset load the editor leaves the dirty mark alone,
+// so the load's own changes never mark the display; the processor still tracks. Each
+// probe is judged by the millisecond counter read just before it: one surely inside
+// the window keeps the display clean, one surely past it marks it.
+TEST_F (EditorPresets, ALoadKeepsTheDirtyMarkStillForEightyMillisecondsAndNoLonger)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        editor().loadPresetByName ("Factory/Default");
+        runMessageLoopFor (100);
+
+        const auto loadStarted = juce::Time::getMillisecondCounter();
+        editor().loadPresetByName ("User/Mine");
+        const auto loadEnded = juce::Time::getMillisecondCounter();
+        ASSERT_EQ (displayText(), " Mine ");
+
+        int probesInside = 0, step = 0;
+        bool marked = false;
+
+        while (! marked && juce::Time::getMillisecondCounter() < loadEnded + 500)
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            setParameter (ParameterIds::tubeMix, ++step % 2 == 0 ? 0.5f : 0.6f);
+            editor().deliverRequestedUpdate();
+            marked = displayText() == " Mine * ";
+
+            EXPECT_TRUE (processor().slotDirty[(size_t) active()].load()) << "the processor tracks throughout";
+
+            if (now < loadStarted + 80)
+            {
+                ++probesInside;
+                EXPECT_FALSE (marked) << "marked " << now - loadStarted << " ms after the load began";
+            }
+            else if (now >= loadEnded + 80)
+            {
+                EXPECT_TRUE (marked) << "still clean " << now - loadEnded << " ms after the load ended";
+            }
+
+            juce::Thread::sleep (5);
+        }
+
+        EXPECT_TRUE (marked);
+
+        // Under heavy load the first probe may come too late to be inside; try again.
+        if (probesInside >= 3)
+            return;
+    }
+
+    FAIL() << "no run probed inside the window";
 }
 
 TEST_F (EditorPresets, SaveAsOffersTheCurrentNameAndSavesANewPreset)
@@ -489,6 +600,33 @@ TEST_F (EditorPresets, SaveFailureInTheFolderIsReported)
     editor().savePresetAction ("Anything");
     expectMessage ("Preset Folder Error", "The preset folder could not be created.");
     EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+}
+
+TEST_F (EditorPresets, ATargetThatCannotBeReplacedIsReportedAsACommitError)
+{
+    // A folder stands where the new preset's file would go: the finished temporary
+    // file cannot replace it.
+    const auto blocked = presets.getChildFile ("User/Blocked.kyv");
+    ASSERT_TRUE (blocked.getChildFile ("inside.txt").create());
+    const auto listBefore = editor().presetList.size();
+
+    editor().savePresetAsAction();
+    auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+    ASSERT_NE (nameDialog, nullptr);
+    nameDialog->textEditor.setText ("Blocked", false);
+    nameDialog->textEditor.onReturn();
+    runMessageLoopFor (30);
+
+    expectMessage ("Commit Error", "The preset file could not replace the target file.");
+    EXPECT_FALSE (dialog<KyvDialog::ConfirmContent>()->cancelButton.isVisible()) << "a message with one OK";
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->okButton.getButtonText(), "OK");
+    answer (true);
+
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
+    EXPECT_TRUE (blocked.getChildFile ("inside.txt").existsAsFile());
+    EXPECT_EQ (editor().presetList.size(), listBefore);
+    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+    EXPECT_EQ (displayText(), " Default ");
 }
 
 TEST_F (EditorPresets, DeleteAsksThenDeletesAndLoadsTheDefault)
@@ -649,6 +787,49 @@ TEST_F (EditorPresets, OpenMenuRendersOverTheEditor)
     EXPECT_NE (pixelAt (image, left + 200, rowCentre (5)), pixelAt (closedImage, left + 200, rowCentre (5)));
     EXPECT_EQ (pixelAt (image, left - 20, rowCentre (5)), pixelAt (closedImage, left - 20, rowCentre (5)));
     EXPECT_EQ (pixelAt (image, left + 334 + 20, rowCentre (5)), pixelAt (closedImage, left + 334 + 20, rowCentre (5)));
+}
+
+// A toggle that closes the menu blocks the next 220 ms: every toggle surely inside
+// them (by the millisecond counter read just before it) leaves the menu closed and
+// does not lengthen the block; the first toggle surely past them opens it.
+TEST_F (EditorPresets, AClosedMenuStaysClosedForTwoHundredTwentyMillisecondsOfToggles)
+{
+    editor().togglePresetMenu();
+    ASSERT_NE (editor().presetMenuCallout.getComponent(), nullptr);
+
+    const auto closeStarted = juce::Time::getMillisecondCounter();
+    editor().togglePresetMenu();
+    const auto closeEnded = juce::Time::getMillisecondCounter();
+    ASSERT_EQ (editor().presetMenuCallout.getComponent(), nullptr);
+
+    int togglesInside = 0;
+    auto lastInside = closeStarted;
+    bool open = false;
+
+    while (! open && juce::Time::getMillisecondCounter() < closeEnded + 1000)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        editor().togglePresetMenu();
+        open = editor().presetMenuCallout.getComponent() != nullptr;
+
+        if (now < closeStarted + 220)
+        {
+            ++togglesInside;
+            lastInside = now;
+            EXPECT_FALSE (open) << "reopened " << now - closeStarted << " ms after the close";
+        }
+        else if (now >= closeEnded + 220)
+        {
+            EXPECT_TRUE (open) << "still blocked " << now - closeEnded << " ms after the close";
+        }
+
+        runMessageLoopFor (5);
+    }
+
+    EXPECT_TRUE (open);
+    EXPECT_GE (togglesInside, 10) << "too few toggles inside the block to judge it";
+    EXPECT_GE (lastInside, closeStarted + 150) << "no toggle late in the block";
+    editor().closePresetMenu();
 }
 
 namespace

@@ -1,8 +1,10 @@
 #include "editor/dialogs/ConfirmContent.h"
 #include "editor/dialogs/PresetCalloutContent.h"
 #include "editor/dialogs/TextInputContent.h"
+#include "editor/lookandfeel/EmbeddedFonts.h"
 #include "editor/support/EditorTestSupport.h"
 #include "editor/support/WidgetTestSupport.h"
+#include "engine/ParameterLayout.h"
 #include "support/MessageLoop.h"
 
 #include "BinaryData.h"
@@ -197,6 +199,208 @@ TEST_F (EditorRender, ExtrasPanelShowsItsButtonsLabelsAndVersion)
 
     // The panel covers the meter's column at its left edge only: x 504..744.
     EXPECT_NE (pixelAt (image, 700, 200), pixelAt (renderBackgroundOnly(), 700, 200));
+}
+
+// Each knob paints its value over itself, centred: a bound knob the parameter's own
+// text (two decimals, or whole hertz and "OFF" for the cut-offs), the drift amount two
+// decimals and the trafo amount a whole percent; Montserrat Medium on the black and
+// white knobs, Jost Black on the red and orange ones; in white or black as the
+// layout says. The render must equal the bare knob with that text drawn over it.
+TEST (EditorKnobTexts, EveryKnobPaintsItsValueInItsFormatFontAndColour)
+{
+    using Editor = BrasswickZRXAudioProcessorEditor;
+
+    struct Case
+    {
+        InteractiveSlider Editor::*knob;
+        const char* parameter; // null: the knob drives a processor setting
+        double value;
+        const char* text;
+        bool jost;
+        float height;
+        juce::Colour colour;
+    };
+
+    const auto white = juce::Colours::white, black = juce::Colours::black;
+    const Case cases[] {
+        { &Editor::tubeMixKnob, ParameterIds::tubeMix, 40.5, "40.50", true, 26.0f, white },
+        { &Editor::tapeMixKnob, ParameterIds::tapeMix, 7.25, "7.25", true, 26.0f, white },
+        { &Editor::inputGainKnob, ParameterIds::inputGain, -3.5, "-3.50", false, 14.0f, white },
+        { &Editor::toneTiltKnob, ParameterIds::toneTilt, 70.0, "70.00", false, 14.0f, black },
+        { &Editor::outputGainKnob, ParameterIds::outputGain, 6.0, "6.00", false, 14.0f, white },
+        { &Editor::lowCutKnob, ParameterIds::outLowCutFreq, 0.0, "OFF", false, 16.0f, black },
+        { &Editor::lowCutKnob, ParameterIds::outLowCutFreq, 120.0, "120", false, 16.0f, black },
+        { &Editor::globalMixKnob, ParameterIds::globalMix, 50.0, "50.00", false, 16.0f, black },
+        { &Editor::highCutKnob, ParameterIds::outHighCutFreq, 8000.0, "8000", false, 16.0f, black },
+        { &Editor::highCutKnob, ParameterIds::outHighCutFreq, 20001.0, "OFF", false, 16.0f, black },
+        { &Editor::v3AmountKnob, nullptr, 2.5, "2.50", false, 14.0f, black },
+        { &Editor::trafoAmountKnob, nullptr, 120.0, "120%", false, 14.0f, black },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.text) + " on " + (c.parameter != nullptr ? c.parameter : "a setting knob"));
+        EditorFixture fixture;
+        auto& knob = (*fixture.editor).*c.knob;
+
+        if (c.parameter != nullptr)
+        {
+            auto* parameter = fixture.processor.parameters.getParameter (c.parameter);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) c.value));
+        }
+        else
+        {
+            knob.setValue (c.value, juce::sendNotificationSync);
+        }
+
+        // The bare knob, then with its value shown at full strength, as while it is held.
+        ASSERT_FLOAT_EQ (knob.getValueTextAlpha(), 0.0f);
+        auto expected = renderComponent (knob);
+        knob.resetValueTextFade();
+        const auto shown = renderComponent (knob);
+
+        {
+            juce::Graphics g (expected);
+            g.setColour (c.colour);
+            g.setFont (juce::Font (c.jost ? makeJostFont (c.height) : makeMediumFont (c.height)));
+            g.drawText (c.text, knob.getLocalBounds(), juce::Justification::centred, false);
+        }
+
+        int differing = 0;
+
+        for (int y = 0; y < shown.getHeight(); ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                differing += coloursNear (shown.getPixelAt (x, y), expected.getPixelAt (x, y), 1) ? 0 : 1;
+
+        EXPECT_EQ (differing, 0);
+    }
+}
+
+// From the bottom up: the knobs, the bypass dim, the extras panel, the advanced panel
+// (which covers the extras panel exactly), whatever order they were shown in.
+TEST (EditorLayers, BypassDimLiesUnderTheExtrasPanelWhichLiesUnderTheAdvancedPanel)
+{
+    enum Step
+    {
+        dim,
+        extras,
+        advanced
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps; // extras and advanced toggle their panel
+    };
+
+    const Case cases[] {
+        { "dim, extras, advanced", { dim, extras, advanced } },
+        { "advanced, extras, dim", { advanced, extras, dim } },
+        { "extras, dim", { extras, dim } },
+        { "dim, advanced, then extras shown, hidden and shown again", { dim, advanced, extras, extras, extras } },
+    };
+
+    // Inside the panels, where the advanced panel's "V3 OFF" covers the extras
+    // panel's "SAFE"; below the bar outside them; in the bar.
+    const juce::Point<int> buttonSpot { 504 + 60, 72 + 40 }, outsideSpot { 20, 330 }, barSpot { 100, 20 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditorFixture fixture;
+        auto& editor = *fixture.editor;
+        const auto clean = renderComponent (editor);
+
+        for (const auto step : c.steps)
+        {
+            if (step == dim)
+            {
+                fixture.processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
+                editor.deliverRequestedUpdate();
+            }
+            else if (step == extras)
+            {
+                editor.extrasToggleButton.setToggleState (! editor.extrasToggleButton.getToggleState(), juce::sendNotificationSync);
+            }
+            else
+            {
+                editor.keyPressed (juce::KeyPress ('G', {}, 'g'));
+            }
+        }
+
+        // Every fade at its end.
+        for (int tick = 0; tick < 12; ++tick)
+            editor.bypassOverlay.timerCallback();
+
+        editor.panelAnimator.cancelAllAnimations (true);
+        ASSERT_FLOAT_EQ (editor.bypassOverlay.getAlpha(), 0.8f);
+        ASSERT_TRUE (editor.extrasPanel.isVisible());
+        const auto advancedShown = editor.advancedPanel.isVisible();
+
+        const auto indexOf = [&editor] (juce::Component& layer)
+        { return editor.getIndexOfChildComponent (&layer); };
+        EXPECT_LT (indexOf (editor.bypassOverlay), indexOf (editor.extrasPanel));
+
+        if (advancedShown)
+        {
+            EXPECT_LT (indexOf (editor.extrasPanel), indexOf (editor.advancedPanel));
+        }
+
+        const auto image = renderComponent (editor);
+        EXPECT_EQ (pixelAt (image, buttonSpot.x, buttonSpot.y), advancedShown ? stateOff : stateOn) << "the top panel, undimmed";
+
+        const auto under = clean.getPixelAt (outsideSpot.x, outsideSpot.y);
+        const auto dimmed = image.getPixelAt (outsideSpot.x, outsideSpot.y);
+        EXPECT_NEAR (dimmed.getRed(), under.getRed() * 0.2f, 2.0f);
+        EXPECT_NEAR (dimmed.getGreen(), under.getGreen() * 0.2f, 2.0f);
+        EXPECT_NEAR (dimmed.getBlue(), under.getBlue() * 0.2f, 2.0f);
+        EXPECT_EQ (pixelAt (image, barSpot.x, barSpot.y), pixelAt (clean, barSpot.x, barSpot.y)) << "the bar stays lit";
+    }
+}
+
+// The knob labels of the extras panel take the clicks on them; the drift and trafo
+// amount labels and the version text let them through to the panel underneath.
+TEST_F (EditorRender, OnlyTheHpfMixAndLpfLabelsCatchClicks)
+{
+    using Editor = BrasswickZRXAudioProcessorEditor;
+
+    struct Case
+    {
+        juce::Label Editor::*label;
+        const char* text;
+        bool advanced;
+        bool catchesClicks;
+    };
+
+    const Case cases[] {
+        { &Editor::hpfLabel, "hpf", false, true },
+        { &Editor::mixLabel, "mix", false, true },
+        { &Editor::lpfLabel, "lpf", false, true },
+        { &Editor::versionLabel, "ZRX v1.3.2", false, false },
+        { &Editor::v3AmountLabel, "v3 amt", true, false },
+        { &Editor::trafoAmountLabel, "trafo", true, false },
+    };
+
+    // Shown, as in a host's window; the mouse finds what it clicks only there.
+    editor().setVisible (true);
+    editor().extrasToggleButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return editor().extrasPanel.isVisible(); }));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        auto& label = editor().*c.label;
+        ASSERT_EQ (label.getText(), c.text);
+
+        if (c.advanced != editor().advancedPanel.isVisible())
+            editor().keyPressed (juce::KeyPress ('G', {}, 'g'));
+
+        auto* panel = c.advanced ? &editor().advancedPanel : &editor().extrasPanel;
+        const auto* hit = editor().getComponentAt (editor().getLocalArea (&label, label.getLocalBounds()).getCentre());
+        const auto reached = hit == &label ? "the label" : (hit == panel ? "the panel" : "something else");
+        EXPECT_STREQ (reached, c.catchesClicks ? "the label" : "the panel");
+    }
 }
 
 TEST_F (EditorRender, InfoPanelShowsItsThreeButtonsOverTheKnobs)

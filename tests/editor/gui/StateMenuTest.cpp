@@ -511,6 +511,94 @@ TEST (StateMenu, EachRowThatActsBlinksItsSlotRedTwiceAndAFailedOneNothing)
     EXPECT_EQ (editor.stateMenuCallout, nullptr) << "the menu closes all the same";
 }
 
+TEST (StateMenu, AFailedCopyLeavesTheClipboardAsItWas)
+{
+    juce::MemoryBlock wrongRoot;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("ZRXParamsV2"), wrongRoot);
+
+    // Slot B's stored state: none yet (never prepared), or a tree of another type.
+    for (const auto& [what, storedB] : { std::pair { "empty", juce::MemoryBlock() }, std::pair { "another tree type", wrongRoot } })
+    {
+        SCOPED_TRACE (what);
+        EditorFixture fixture;
+        auto& editor = *fixture.editor;
+        HostWindow window (editor);
+        {
+            const juce::SpinLock::ScopedLockType lock (fixture.processor.slotStateLock);
+            fixture.processor.slotStateB = storedB;
+        }
+
+        juce::MemoryBlock held;
+        ASSERT_TRUE (fixture.processor.getSlotState (0, held));
+        const std::vector<float> heldBaseline (11, 0.75f);
+        setClipboard (held, "User/Held", true, true, heldBaseline);
+        stopFlash (editor);
+
+        runMenuAction (editor, 1, &KyvStateMenu::copyStateButton);
+
+        EXPECT_EQ (slotFlash (editor), "none");
+        auto& clipboard = getStateClipboard();
+        const juce::ScopedLock lock (clipboard.lock);
+        EXPECT_EQ (clipboard.stateData, held);
+        EXPECT_EQ (clipboard.presetName, "User/Held");
+        EXPECT_TRUE (clipboard.dirty);
+        EXPECT_TRUE (clipboard.hasBaseline);
+        EXPECT_EQ (clipboard.baseline, heldBaseline);
+    }
+}
+
+TEST (StateMenu, APasteIntoTheActiveSlotKeepsTheLiveBypass)
+{
+    // A state as "Copy state" leaves it (no bypass in it), and the same state with a
+    // bypass of its own, as another program might have put it there.
+    EditorFixture source;
+    setParameter (source.processor, ParameterIds::tubeMix, 64.0f);
+    juce::MemoryBlock copied;
+    ASSERT_TRUE (source.processor.getSlotState (0, copied));
+    ASSERT_TRUE (std::isnan (valueInBlob (copied, ParameterIds::bypassOn)));
+
+    const auto withBypass = [&copied] (bool on)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (copied.getData(), (int) copied.getSize());
+        auto* param = xml->createNewChildElement ("PARAM");
+        param->setAttribute ("id", ParameterIds::bypassOn);
+        param->setAttribute ("value", on ? 1.0 : 0.0);
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+        return blob;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock clipboard;
+        bool liveBypass;
+    };
+
+    const Case cases[] {
+        { "copied, bypassed", copied, true },
+        { "bypass on in the state, not bypassed", withBypass (true), false },
+        { "bypass off in the state, bypassed", withBypass (false), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditorFixture fixture;
+        auto& editor = *fixture.editor;
+        setParameter (fixture.processor, ParameterIds::bypassOn, c.liveBypass ? 1.0f : 0.0f);
+        editor.deliverRequestedUpdate();
+        setClipboard (c.clipboard);
+
+        ASSERT_TRUE (editor.pasteStateToSlot (fixture.processor.getActiveSlot()));
+        editor.deliverRequestedUpdate();
+
+        EXPECT_FLOAT_EQ (plainValue (fixture.processor, ParameterIds::tubeMix), 64.0f) << "the pasted state is live";
+        EXPECT_FLOAT_EQ (plainValue (fixture.processor, ParameterIds::bypassOn), c.liveBypass ? 1.0f : 0.0f);
+        EXPECT_EQ (editor.bypassOverlayShown, c.liveBypass);
+    }
+}
+
 TEST (StateMenu, OpeningItClosesAnOpenPresetMenu)
 {
     EditorFixture fixture;
