@@ -12,37 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 using KyvDialog::PresetMenuRow;
 
 namespace
 {
-// Points HOME at a fresh folder while it lives and puts the previous one back.
-class ScopedHome
-{
-public:
-    ScopedHome()
-        : previous (std::getenv ("HOME"))
-    {
-        folder = juce::File::createTempFile ("zrx-editor-presets");
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedHome()
-    {
-        ::setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File folder;
-
-private:
-    juce::String previous;
-};
-
 // A preset that sets the tube mix (0..100) to a value of its own, so a load shows
 // which file it read, and the bypass to on or off.
 void writePreset (const juce::File& file, float tubeMix, bool bypass = false)
@@ -163,9 +138,9 @@ protected:
         return callout != nullptr ? dynamic_cast<KyvDialog::PresetCalloutContent*> (callout->getChildComponent (0)) : nullptr;
     }
 
-    ScopedHome home;
-    juce::File presets = home.folder.getChildFile (".config/KyvDSP/ZRX/Presets");
-    juce::File legacy = home.folder.getChildFile (".config/KyvDSP/KyvDSP ZRX/Presets");
+    TemporaryHome home;
+    juce::File presets = home.presetsFolder();
+    juce::File legacy = home.applicationDataFolder().getChildFile ("KyvDSP/KyvDSP ZRX/Presets");
     std::unique_ptr<EditorFixture> fixture;
 };
 
