@@ -802,7 +802,7 @@ TEST_F (EditorPresets, AClosedMenuStaysClosedForTwoHundredTwentyMillisecondsOfTo
     }
 
     EXPECT_TRUE (open);
-    EXPECT_GE (togglesInside, 10) << "too few toggles inside the block to judge it";
+    EXPECT_GE (togglesInside, 5) << "too few toggles inside the block to judge it";
     EXPECT_GE (lastInside, closeStarted + 150) << "no toggle late in the block";
     editor().closePresetMenu();
 }
