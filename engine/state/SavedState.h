@@ -31,13 +31,9 @@ inline constexpr int maxXmlElements = 256;
 // or no element at all.
 std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t sizeInBytes, size_t maxBytes);
 
-// The value tree of an untrusted element; an invalid tree when any element has a
-// "base64:" attribute (the framework would decode it unchecked) or holds text.
-// Its values are read as numbers (ParameterTrees::readValuesAsNumbers).
-juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml);
-
 // The parameter tree inside a slot blob, read with the guards above; invalid when
-// the blob cannot be read.
+// the blob cannot be read or any element in it holds text. Its values are read as
+// numbers (ParameterTrees::readValuesAsNumbers).
 juce::ValueTree readSlotTree (const juce::MemoryBlock& blob);
 
 // Decodes the framework's base64 text ("count.characters") into out. The count
