@@ -158,17 +158,26 @@ juce::String formatBaselineList (const BaselineValues& values)
     return texts.joinIntoString (",");
 }
 
+// Reads no further than the last value it keeps: a list may be as long as any
+// attribute value, and only its first pieces count.
 BaselineValues parseBaselineList (const juce::String& text)
 {
-    juce::StringArray pieces;
-    pieces.addTokens (text, ",", {});
-    pieces.trim();
-    pieces.removeEmptyStrings();
-
     BaselineValues values {};
+    size_t numRead = 0;
 
-    for (auto i = 0; i < numBaselineValues && i < pieces.size(); ++i)
-        values[(size_t) i] = parseNumber (pieces[i]);
+    for (auto p = text.getCharPointer(); numRead < values.size() && ! p.isEmpty();)
+    {
+        const auto pieceStart = p;
+
+        while (! p.isEmpty() && *p != ',')
+            ++p;
+
+        if (const auto piece = juce::String (pieceStart, p).trim(); piece.isNotEmpty())
+            values[numRead++] = parseNumber (piece);
+
+        if (! p.isEmpty())
+            ++p;
+    }
 
     return values;
 }
