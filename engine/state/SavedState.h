@@ -18,8 +18,13 @@ inline constexpr const char* slotBTag = "STATE_B";
 inline constexpr const char* uiTag = "UI";
 inline constexpr const char* pluginVersion = "1.3.2";
 
-inline constexpr size_t maxStateBytes = 4 * 1024 * 1024;
-inline constexpr size_t maxSlotBytes = 1024 * 1024;
+// A slot as written takes about 500 bytes and a state 1.3 KB; the largest state we
+// write, both slots full and both preset names as long as a path (4096 characters)
+// with each character written as the longest reference, takes 84 KB. The limits
+// leave three times that, with room for two slots at their own limit; every load's
+// work grows with them.
+inline constexpr size_t maxStateBytes = 256 * 1024;
+inline constexpr size_t maxSlotBytes = 64 * 1024;
 
 // Our documents hold a handful of elements; the framework's parser and the trees
 // made from it recurse once per level, so the element count also bounds the stack.

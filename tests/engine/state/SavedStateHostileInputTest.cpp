@@ -235,7 +235,7 @@ TEST (Base64Blocks, DecodeOnlyCountsTheCharactersCanCarry)
         { "4294967295." + text.fromFirstOccurrenceOf (".", false, false), false },
         { "7." + text.fromFirstOccurrenceOf (".", false, false), false },
         { "6", false },
-        { "1048577." + juce::String::repeatedString ("A", 1400000), false },
+        { juce::String (SavedState::maxSlotBytes + 1) + "." + juce::String::repeatedString ("A", (int) SavedState::maxSlotBytes * 4 / 3 + 8), false },
     };
 
     for (const auto& c : cases)
