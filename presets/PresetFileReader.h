@@ -5,7 +5,9 @@
 // Reads a preset file as untrusted input: a bounded amount of text, parsed from
 // memory once UntrustedXmlText has passed it: no document type (which could pull
 // in other files or expand entities), no comment or processing instruction to
-// hide markup in, and no nesting deep enough to exhaust the stack.
+// hide markup in, no nesting deep enough to exhaust the stack, no attribute the
+// parameter tree would decode as binary, and no more attributes, value text or
+// character references than the parser handles in a moment.
 namespace PresetFileReader
 {
 inline constexpr juce::int64 maxFileBytes = 64 * 1024;

@@ -94,20 +94,6 @@ bool isReservedDeviceName (const juce::String& name)
     return base.length() == 4 && (base.startsWith ("COM") || base.startsWith ("LPT")) && juce::CharacterFunctions::isDigit (base[3]) && base[3] != '0';
 }
 
-// Attributes of this kind would turn into binary blobs inside the parameter tree.
-bool hasEncodedAttributes (const juce::XmlElement& element)
-{
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (element.getAttributeName (i).startsWith ("base64:"))
-            return true;
-
-    for (const auto* child : element.getChildIterator())
-        if (hasEncodedAttributes (*child))
-            return true;
-
-    return false;
-}
-
 // The number a value text stands for, or nothing when it is empty or not finite.
 std::optional<float> readParamValue (const juce::ValueTree& param)
 {
@@ -369,7 +355,7 @@ void PresetManager::loadPresetFile (const juce::File& file)
 
     const auto xml = PresetFileReader::readDocument (file);
 
-    if (xml == nullptr || hasEncodedAttributes (*xml))
+    if (xml == nullptr)
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);

@@ -39,8 +39,10 @@ for target in "${targets[@]}"; do
     scratch="$build_dir/corpus/$target"
     mkdir -p "$scratch"
     echo "== fuzzing $target for ${seconds}s"
+    # Inputs may grow to the saved-state limit (256 KiB) from the start, where a
+    # cost that grows faster than the input shows as a timeout.
     "$build_dir/tests/fuzz/zrx_${target}_fuzzer" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=70000 \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=262144 -len_control=0 \
         -dict="$root/tests/fuzz/xml.dict" -artifact_prefix="$findings/$target-" \
         -print_final_stats=1 "$scratch" "$root/tests/fuzz/corpus/$target"
 done

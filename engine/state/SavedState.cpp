@@ -15,20 +15,16 @@ namespace
 constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!", as copyXmlToBinary writes it
 constexpr size_t binaryXmlHeaderBytes = 8;
 
-bool hasOnlySafeContent (const juce::XmlElement& element)
+bool holdsText (const juce::XmlElement& element)
 {
     if (element.isTextElement())
-        return false;
-
-    for (auto i = 0; i < element.getNumAttributes(); ++i)
-        if (element.getAttributeName (i).startsWith ("base64:"))
-            return false;
+        return true;
 
     for (auto* child : element.getChildIterator())
-        if (! hasOnlySafeContent (*child))
-            return false;
+        if (holdsText (*child))
+            return true;
 
-    return true;
+    return false;
 }
 
 bool isAsciiDigit (juce::juce_wchar c)
@@ -76,22 +72,16 @@ std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t si
     return juce::parseXML (xmlText);
 }
 
-juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml)
-{
-    if (! hasOnlySafeContent (xml))
-        return {};
-
-    auto tree = juce::ValueTree::fromXml (xml);
-    ParameterTrees::readValuesAsNumbers (tree);
-    return tree;
-}
-
 juce::ValueTree readSlotTree (const juce::MemoryBlock& blob)
 {
-    if (auto xml = readXmlFromBinary (blob.getData(), blob.getSize(), maxSlotBytes))
-        return treeFromUntrustedXml (*xml);
+    const auto xml = readXmlFromBinary (blob.getData(), blob.getSize(), maxSlotBytes);
 
-    return {};
+    if (xml == nullptr || holdsText (*xml))
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    ParameterTrees::readValuesAsNumbers (tree);
+    return tree;
 }
 
 bool decodeBase64Block (const juce::String& text, juce::MemoryBlock& out, size_t maxBytes)
@@ -168,17 +158,26 @@ juce::String formatBaselineList (const BaselineValues& values)
     return texts.joinIntoString (",");
 }
 
+// Reads no further than the last value it keeps: a list may be as long as any
+// attribute value, and only its first pieces count.
 BaselineValues parseBaselineList (const juce::String& text)
 {
-    juce::StringArray pieces;
-    pieces.addTokens (text, ",", {});
-    pieces.trim();
-    pieces.removeEmptyStrings();
-
     BaselineValues values {};
+    size_t numRead = 0;
 
-    for (auto i = 0; i < numBaselineValues && i < pieces.size(); ++i)
-        values[(size_t) i] = parseNumber (pieces[i]);
+    for (auto p = text.getCharPointer(); numRead < values.size() && ! p.isEmpty();)
+    {
+        const auto pieceStart = p;
+
+        while (! p.isEmpty() && *p != ',')
+            ++p;
+
+        if (const auto piece = juce::String (pieceStart, p).trim(); piece.isNotEmpty())
+            values[numRead++] = parseNumber (piece);
+
+        if (! p.isEmpty())
+            ++p;
+    }
 
     return values;
 }

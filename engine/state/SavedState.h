@@ -18,8 +18,13 @@ inline constexpr const char* slotBTag = "STATE_B";
 inline constexpr const char* uiTag = "UI";
 inline constexpr const char* pluginVersion = "1.3.2";
 
-inline constexpr size_t maxStateBytes = 4 * 1024 * 1024;
-inline constexpr size_t maxSlotBytes = 1024 * 1024;
+// A slot as written takes about 500 bytes and a state 1.3 KB; the largest state we
+// write, both slots full and both preset names as long as a path (4096 characters)
+// with each character written as the longest reference, takes 84 KB. The limits
+// leave three times that, with room for two slots at their own limit; every load's
+// work grows with them.
+inline constexpr size_t maxStateBytes = 256 * 1024;
+inline constexpr size_t maxSlotBytes = 64 * 1024;
 
 // Our documents hold a handful of elements; the framework's parser and the trees
 // made from it recurse once per level, so the element count also bounds the stack.
@@ -31,13 +36,9 @@ inline constexpr int maxXmlElements = 256;
 // or no element at all.
 std::unique_ptr<juce::XmlElement> readXmlFromBinary (const void* data, size_t sizeInBytes, size_t maxBytes);
 
-// The value tree of an untrusted element; an invalid tree when any element has a
-// "base64:" attribute (the framework would decode it unchecked) or holds text.
-// Its values are read as numbers (ParameterTrees::readValuesAsNumbers).
-juce::ValueTree treeFromUntrustedXml (const juce::XmlElement& xml);
-
 // The parameter tree inside a slot blob, read with the guards above; invalid when
-// the blob cannot be read.
+// the blob cannot be read or any element in it holds text. Its values are read as
+// numbers (ParameterTrees::readValuesAsNumbers).
 juce::ValueTree readSlotTree (const juce::MemoryBlock& blob);
 
 // Decodes the framework's base64 text ("count.characters") into out. The count

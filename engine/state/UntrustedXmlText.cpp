@@ -192,14 +192,19 @@ private:
                 return;
             }
 
-            if (! isNameCharacter (peek()) || ! readAttribute())
+            if (++attributes > limits.maxAttributes || ! isNameCharacter (peek()) || ! readAttribute())
                 return refuse();
         }
     }
 
     bool readAttribute()
     {
+        const auto nameStart = pos;
         skipName();
+
+        if (text.substr (nameStart, pos - nameStart).starts_with ("base64:"))
+            return false;
+
         skipWhitespace();
 
         if (peek() != '=')
@@ -212,14 +217,16 @@ private:
         if (quote != '"' && quote != '\'')
             return false;
 
-        for (++pos; ok && pos < text.size();)
+        const auto valueStart = ++pos;
+
+        while (ok && pos < text.size())
         {
             const auto c = text[pos];
 
             if (c == quote)
             {
-                ++pos;
-                return true;
+                const auto valueBytes = pos++ - valueStart;
+                return valueBytes <= limits.maxAttributeValueBytes;
             }
 
             if (c == '&')
@@ -241,6 +248,9 @@ private:
     // predefined entities and numeric references to a character other than NUL.
     void readReference()
     {
+        if (++references > limits.maxCharacterReferences)
+            return refuse();
+
         const auto rest = text.substr (pos + 1);
 
         for (std::string_view named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
@@ -284,6 +294,8 @@ private:
     size_t pos = 0;
     int elements = 0;
     int depth = 0;
+    int attributes = 0;
+    int references = 0;
     bool ok = true;
 };
 } // namespace

@@ -14,6 +14,16 @@ struct Limits
 {
     int maxElements;
     int maxDepth;
+
+    // Far beyond what any state, slot or preset of ours holds: 25 attributes in all
+    // (a preset: id and value on each parameter, one on the root), values no longer
+    // than a preset name of 4096 characters with each written as a reference (40 KB),
+    // and 8192 references (two such names). The parser appends a reference to an
+    // attribute value by copying the value so far, and keeps every attribute name in
+    // a pool shared by the whole process: these bound the time both take.
+    int maxAttributes = 256;
+    size_t maxAttributeValueBytes = 64 * 1024;
+    int maxCharacterReferences = 16 * 1024;
 };
 
 // Well-formed UTF-8: correct continuation bytes, no overlong forms, no surrogates,
@@ -24,8 +34,11 @@ bool isStrictUtf8 (std::string_view bytes);
 // Strict UTF-8 holding, after an optional byte-order mark, at most one leading XML
 // declaration and otherwise only elements, quoted attributes, text and the
 // predefined or numeric character references; no "<!" (document types, comments,
-// CDATA) and no "<?" elsewhere.
+// CDATA), no "<?" elsewhere, and no attribute whose name starts with "base64:"
+// (a value tree made from the document would decode it unchecked).
 // Every start tag counts towards limits.maxElements and opens a level towards
-// limits.maxDepth unless it closes itself.
+// limits.maxDepth unless it closes itself; every attribute counts towards
+// limits.maxAttributes, and every reference, in values and in text, towards
+// limits.maxCharacterReferences.
 bool isSafeXml (std::string_view bytes, Limits limits);
 } // namespace UntrustedXmlText

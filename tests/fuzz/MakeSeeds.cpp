@@ -1,10 +1,12 @@
 // Writes the seed corpus of the fuzz targets: the factory presets, saved states and
 // slot texts of the processor after loading each of them (and with slot B active),
-// and the value texts those settings show.
+// the value texts those settings show, and the hostile shapes as a state, a slot
+// text and a preset file.
 //   Usage: zrx_fuzz_seeds CORPUS_FOLDER FACTORY_PRESET_FOLDER
 
 #include "engine/BrasswickZRXAudioProcessor.h"
 #include "engine/state/SavedState.h"
+#include "support/HostileXml.h"
 
 #include <cstdlib>
 #include <juce_events/juce_events.h>
@@ -49,6 +51,27 @@ void writeSeedsOfCurrentSettings (BrasswickZRXAudioProcessor& processor, const j
     for (auto* parameter : processor.getParameters())
         valueTexts.addIfNotAlreadyThere (parameter->getCurrentValueAsText());
 }
+
+// Each shape at 16 KiB, past some of the readers' bounds and within others: the
+// fuzzer grows them towards the size limits itself (-max_len), so the committed
+// seeds stay small.
+void writeHostileShapeSeeds (const juce::File& corpus)
+{
+    constexpr size_t seedBytes = 16 * 1024;
+    const std::string param = "<PARAM id=\"inputGain\" value=\"-9\"/>";
+
+    for (const auto shape : HostileXml::allShapes)
+    {
+        const auto name = juce::String ("shape-") + juce::String (HostileXml::nameOf (shape)).replaceCharacter (' ', '-');
+        const auto state = HostileXml::binaryXml (HostileXml::element (shape, SavedState::rootTag, "isStateA=\"0\"", "", seedBytes));
+        const auto slot = HostileXml::binaryXml (HostileXml::element (shape, "ZRXParamsV3_RESET", "filterOffSentinelsVersion=\"1\"", param, seedBytes));
+        const auto preset = HostileXml::element (shape, "ZRXParamsV3_RESET", "filterOffSentinelsVersion=\"1\"", param, seedBytes);
+
+        writeSeed (corpus.getChildFile ("state"), name, state.getData(), state.getSize());
+        writeSeed (corpus.getChildFile ("slot_text"), name, slot.toBase64Encoding());
+        writeSeed (corpus.getChildFile ("preset_file"), name, preset.data(), preset.size());
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -87,6 +110,8 @@ int main (int argc, char** argv)
 
     for (auto i = 0; i < valueTexts.size(); ++i)
         writeSeed (corpus.getChildFile ("parameter_text"), "text-" + juce::String (i).paddedLeft ('0', 2), valueTexts[i]);
+
+    writeHostileShapeSeeds (corpus);
 
     return EXIT_SUCCESS;
 }

@@ -1,4 +1,6 @@
 #include "HostedPlugin.h"
+#include "engine/state/SavedState.h"
+#include "support/HostileXml.h"
 
 #include <gtest/gtest.h>
 
@@ -102,5 +104,46 @@ TEST (HostState, AGarbageStateChangesNothing)
             EXPECT_NEAR (values.at (id), value, 1.0e-6f) << id;
 
         EXPECT_EQ (componentState (plugin), stateBefore);
+    }
+}
+
+// The hostile shapes at the size limits, as a project hands them over: as the
+// plug-in's state document each is refused, and as slot A's tree (which names no
+// parameter) each is refused or taken without moving a parameter.
+TEST (HostState, HostileShapesAtTheSizeLimitsKeepTheCurrentState)
+{
+    HostedPlugin plugin;
+    ASSERT_NE (plugin.instance, nullptr);
+
+    plugin.parameterWithId ("outputGain")->setValueNotifyingHost (0.8f);
+    plugin.parameterWithId ("bypassOn")->setValueNotifyingHost (1.0f); // as the slot's state has it
+    processOneBlock (plugin);
+    const auto valuesBefore = normalisedValues (plugin);
+
+    const auto expectValuesKept = [&]
+    {
+        processOneBlock (plugin);
+        const auto values = normalisedValues (plugin);
+
+        for (const auto& [id, value] : valuesBefore)
+            EXPECT_NEAR (values.at (id), value, 1.0e-6f) << id;
+    };
+
+    for (const auto shape : HostileXml::allShapes)
+    {
+        SCOPED_TRACE (HostileXml::nameOf (shape));
+        constexpr auto framing = HostileXml::binaryXmlFramingBytes;
+
+        const auto stateBefore = componentState (plugin);
+        const auto document = HostileXml::binaryXml (HostileXml::element (shape, SavedState::rootTag, "isStateA=\"0\" globalBypassOn=\"0\"", "", SavedState::maxStateBytes - framing));
+        const auto documentState = hostStateWithComponentBytes (document);
+        plugin.instance->setStateInformation (documentState.getData(), (int) documentState.getSize());
+        expectValuesKept();
+        EXPECT_EQ (componentState (plugin), stateBefore);
+
+        const auto slot = HostileXml::binaryXml (HostileXml::element (shape, "ZRXParamsV3_RESET", "filterOffSentinelsVersion=\"1\"", "", SavedState::maxSlotBytes - framing));
+        const auto slotState = hostStateWithComponentBytes (HostileXml::stateWithSlotA (slot));
+        plugin.instance->setStateInformation (slotState.getData(), (int) slotState.getSize());
+        expectValuesKept();
     }
 }

@@ -199,3 +199,38 @@ TEST (ProcessorPresets, WithoutADefaultPresetKeepsTheLayoutDefaults)
 
     EXPECT_EQ (processor.slotPresetName[0], "Factory/Default");
 }
+
+// What the plug-in ships must stay within what its readers take: every factory
+// preset sets each value it names, and the state holding it loads into another
+// instance.
+TEST (ProcessorPresets, EveryFactoryPresetLoadsAndTravelsInTheState)
+{
+    BrasswickZRXAudioProcessor processor;
+
+    for (const auto& name : factoryPresetNames)
+    {
+        SCOPED_TRACE (name);
+        const auto file = factoryPresetSource (name);
+        const auto xml = juce::parseXML (file);
+        ASSERT_NE (xml, nullptr);
+
+        processor.presetManager->loadPresetFile (file);
+
+        for (const auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+        {
+            // An entry no parameter has (one preset keeps an earlier version's) is ignored.
+            auto* parameter = processor.parameters.getParameter (param->getStringAttribute ("id"));
+
+            if (parameter != nullptr)
+                EXPECT_FLOAT_EQ (parameter->getValue(), parameter->convertTo0to1 ((float) param->getDoubleAttribute ("value"))) << parameter->paramID;
+        }
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        BrasswickZRXAudioProcessor restored;
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+
+        for (auto* parameter : processor.getParameters())
+            EXPECT_FLOAT_EQ (restored.getParameters()[parameter->getParameterIndex()]->getValue(), parameter->getValue()) << parameter->getName (64);
+    }
+}

@@ -1,6 +1,8 @@
 #include "ParameterHost.h"
 #include "PresetTestSupport.h"
+#include "presets/PresetFileReader.h"
 #include "presets/PresetManager.h"
+#include "support/HostileXml.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,29 @@ TEST_F (PresetLoading, HostileFilesChangeNothing)
         load (text);
 
         EXPECT_EQ (host.snapshot(), before);
+    }
+}
+
+// Each shape fills a preset file to the reader's size limit around two values: the
+// file is refused, or sets those and nothing else.
+TEST_F (PresetLoading, ShapesAtTheSizeLimitAreRefusedOrSetOnlyTheirValues)
+{
+    for (const auto shape : HostileXml::allShapes)
+    {
+        SCOPED_TRACE (HostileXml::nameOf (shape));
+        setNonDefaultState();
+        const auto before = host.snapshot();
+        auto withValues = before;
+        withValues["tubeMix"] = 77.0f;
+
+        load (HostileXml::element (shape, "ZRXParamsV3_RESET", "filterOffSentinelsVersion=\"1\"", "<PARAM id=\"tubeMix\" value=\"77\"/><PARAM id=\"tonePost\" value=\"1\"/>", PresetFileReader::maxFileBytes));
+        ASSERT_EQ (userPreset.getSize(), PresetFileReader::maxFileBytes);
+
+        const auto after = host.snapshot();
+        EXPECT_TRUE (after == before || after == withValues);
+
+        for (const auto& [id, value] : after)
+            EXPECT_TRUE (std::isfinite (value)) << id;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "../ProcessorTestHelpers.h"
 #include "engine/state/SavedState.h"
+#include "support/HostileXml.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,9 @@ juce::MemoryBlock bytes (const void* data, size_t size)
     return { data, size };
 }
 
-// Binary XML as copyXmlToBinary frames it, around any bytes.
-juce::MemoryBlock binaryXmlBytes (const std::string& bytes)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) bytes.size());
-    out.write (bytes.data(), bytes.size());
-    out.writeByte (0);
-    out.flush();
-    return block;
-}
-
 juce::MemoryBlock binaryXmlText (const juce::String& text)
 {
-    return binaryXmlBytes (text.toStdString());
+    return HostileXml::binaryXml (text.toStdString());
 }
 
 juce::String nested (int depth)
@@ -103,8 +91,8 @@ protected:
             { "invalid UTF-8", invalidUtf8, false },
             { "document type with entities", binaryXmlText ("<!DOCTYPE z [<!ENTITY a \"<n/>\">]><ZRXStateV3_RESET isStateA=\"0\"/>"), false },
             { "deeply nested document", binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\">" + nested (100000) + "</ZRXStateV3_RESET>"), false },
-            { "continuation bytes missing", binaryXmlBytes ("<ZRXStateV3_RESET isStateA=\"0\"><b></b\xf1zzz\xf1zzz\xf1zzz>"), false },
-            { "surrogate", binaryXmlBytes ("<ZRXStateV3_RESET isStateA=\"0\" x=\"\xed\xa0\x80\"/>"), false },
+            { "continuation bytes missing", HostileXml::binaryXml ("<ZRXStateV3_RESET isStateA=\"0\"><b></b\xf1zzz\xf1zzz\xf1zzz>"), false },
+            { "surrogate", HostileXml::binaryXml ("<ZRXStateV3_RESET isStateA=\"0\" x=\"\xed\xa0\x80\"/>"), false },
             { "processing instruction inside the root", binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\"><?b?>c</ZRXStateV3_RESET>"), false },
             { "comment inside a tag", binaryXmlText ("<ZRXStateV3_RESET isStateA=\"0\"<!--\"-->/>"), false },
             { "base64 count -1.", binaryXmlText (stateWithSlotText ("-1.AAAA")), true },
@@ -214,6 +202,48 @@ TEST_F (HostileState, SlotOperationsRefuseHostileBlobs)
     EXPECT_EQ (rawValues (processor), before);
 }
 
+// Each shape fills a whole state, or a whole slot, to its size limit: as a state
+// document that would switch to slot B and the bypass off, and as a slot tree that
+// would set the input gain. The document must be refused; the slot may be refused
+// or applied, but then only its one value.
+TEST_F (HostileState, ShapesAtTheSizeLimitsAreRefusedOrKeepTheCurrentState)
+{
+    constexpr auto framing = HostileXml::binaryXmlFramingBytes;
+    const auto before = rawValues (processor);
+    auto withSlotValue = before;
+    withSlotValue[inputGain] = -9.0f;
+
+    const auto expectCurrentValuesOrTheSlotsValue = [&]
+    {
+        const auto after = rawValues (processor);
+        EXPECT_TRUE (allFinite (processor));
+        EXPECT_TRUE (after == before || after == withSlotValue);
+        setParameter (processor, inputGain, before.at (inputGain));
+    };
+
+    for (const auto shape : HostileXml::allShapes)
+    {
+        SCOPED_TRACE (HostileXml::nameOf (shape));
+
+        const auto stateBefore = savedState (processor);
+        const auto state = HostileXml::binaryXml (HostileXml::element (shape, SavedState::rootTag, "isStateA=\"0\" globalBypassOn=\"0\"", "", SavedState::maxStateBytes - framing));
+        ASSERT_EQ (state.getSize(), SavedState::maxStateBytes);
+
+        loadState (processor, state);
+        EXPECT_EQ (savedState (processor), stateBefore);
+
+        const auto slot = HostileXml::binaryXml (HostileXml::element (shape, "ZRXParamsV3_RESET", "filterOffSentinelsVersion=\"1\"", "<PARAM id=\"inputGain\" value=\"-9\"/>", SavedState::maxSlotBytes - framing));
+        ASSERT_EQ (slot.getSize(), SavedState::maxSlotBytes);
+
+        loadState (processor, HostileXml::stateWithSlotA (slot));
+        EXPECT_EQ (processor.getSlotPresetName (0), "User/Known") << "the state around the slot was read";
+        expectCurrentValuesOrTheSlotsValue();
+
+        processor.setSlotState (0, slot);
+        expectCurrentValuesOrTheSlotsValue();
+    }
+}
+
 TEST (Base64Blocks, DecodeOnlyCountsTheCharactersCanCarry)
 {
     const juce::MemoryBlock original ("abcdef", 6);
@@ -235,7 +265,7 @@ TEST (Base64Blocks, DecodeOnlyCountsTheCharactersCanCarry)
         { "4294967295." + text.fromFirstOccurrenceOf (".", false, false), false },
         { "7." + text.fromFirstOccurrenceOf (".", false, false), false },
         { "6", false },
-        { "1048577." + juce::String::repeatedString ("A", 1400000), false },
+        { juce::String (SavedState::maxSlotBytes + 1) + "." + juce::String::repeatedString ("A", (int) SavedState::maxSlotBytes * 4 / 3 + 8), false },
     };
 
     for (const auto& c : cases)

@@ -80,8 +80,14 @@ TEST_F (SavedStateTest, BaselineListsHaveNineDecimalsOfTheWidenedFloat)
                "0.000000000,0.000000000,0.000000000,0.000000000,0.000000000");
 }
 
+// Both slots full and both names as long as a preset id can be (a path of 4096
+// characters), every character one the writer turns into its longest reference:
+// the largest state the plug-in writes travels whole.
 TEST_F (SavedStateTest, ARoundTripRestoresEverything)
 {
+    const auto longestName = [] (const juce::String& folder)
+    { return folder + juce::String::repeatedString (juce::String::charToString (0x10fffd), 4096 - folder.length()); };
+
     setParameter (processor, inputGain, 4.5f);
     setParameter (processor, outHighCutFreq, 8000.0f);
     processor.captureSlotBaseline (0);
@@ -90,8 +96,8 @@ TEST_F (SavedStateTest, ARoundTripRestoresEverything)
     setParameter (processor, clipMode, 0.0f);
     setParameter (processor, bypassOn, 1.0f);
     processor.uiShortcutsEnabled = false;
-    processor.setSlotPresetName (0, "User/Verse");
-    processor.setSlotPresetName (1, "Factory/Crunch");
+    processor.setSlotPresetName (0, longestName ("User/"));
+    processor.setSlotPresetName (1, longestName ("Factory/"));
 
     const auto state = savedState (processor);
     BrasswickZRXAudioProcessor restored;

@@ -11,6 +11,13 @@ using UntrustedXmlText::isStrictUtf8;
 
 constexpr UntrustedXmlText::Limits roomy { 1000, 1000 };
 
+struct XmlCase
+{
+    const char* name;
+    std::string text;
+    bool safe;
+};
+
 std::string repeated (const std::string& piece, int count)
 {
     std::string text;
@@ -63,14 +70,7 @@ TEST (StrictUtf8, AcceptsWellFormedTextOnly)
 
 TEST (SafeXml, ReadsOnlyWhatTheParserReadsTheSameWay)
 {
-    struct Case
-    {
-        const char* name;
-        std::string text;
-        bool safe;
-    };
-
-    const Case cases[] = {
+    const XmlCase cases[] = {
         { "preset as written", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<R a=\"1\">\r\n  <PARAM id=\"x\" value=\"0.0\"/>\r\n</R>\r\n", true },
         { "declaration after white space", "  \n<?xml version=\"1.0\"?><R/>", true },
         { "byte-order mark before the declaration", "\xef\xbb\xbf<?xml version=\"1.0\"?><R/>", true },
@@ -101,6 +101,8 @@ TEST (SafeXml, ReadsOnlyWhatTheParserReadsTheSameWay)
         { "end tag without '>'", "<a></a", false },
         { "end tag without a start", "</a>", false },
         { "self-closing with a space before '>'", "<a/ >", false },
+        { "attribute the value tree would decode as binary", "<a base64:b=\"4.AAAAAA\"/>", false },
+        { "base64 inside a longer name", "<a x.base64:b=\"4.AAAAAA\"/>", true },
     };
 
     for (const auto& c : cases)
@@ -124,4 +126,22 @@ TEST (SafeXml, CountsElementsAndNesting)
     const auto hiddenNesting = "<r><a<!--\"-->>" + repeated ("<b>", 10000);
     EXPECT_FALSE (isSafeXml (hiddenNesting, { 1 << 30, 1 << 30 }));
     EXPECT_FALSE (isSafeXml (repeated ("<b>", 10000), { 1 << 30, 32 }));
+}
+
+TEST (SafeXml, CountsAttributesValueBytesAndReferences)
+{
+    constexpr UntrustedXmlText::Limits limits { .maxElements = 1000, .maxDepth = 1000, .maxAttributes = 3, .maxAttributeValueBytes = 8, .maxCharacterReferences = 4 };
+
+    const XmlCase cases[] = {
+        { "attributes at the limit", "<r a=\"\"><b c=\"\" d=\"\"/></r>", true },
+        { "attributes counted over the whole document", "<r a=\"\"><b c=\"\" d=\"\"/><b e=\"\"/></r>", false },
+        { "value at the limit", "<r a='12345678'/>", true },
+        { "value past the limit", "<r a='123456789'/>", false },
+        { "references count as their text", "<r a=\"&lt;&gt;x\"/>", false },
+        { "references at the limit, in values and text", "<r a=\"&lt;&gt;\">&amp;&#x42;</r>", true },
+        { "references past the limit", "<r a=\"&lt;&gt;\">&amp;&#x42;&quot;</r>", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (isSafeXml (c.text, limits), c.safe) << c.name;
 }
