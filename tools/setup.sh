@@ -36,14 +36,11 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
-juce_dir=$("$root/tools/fetch-juce.sh" "$root/.deps")
-
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-
-cmake -S "$root" -B "$build_dir" -G Ninja \
-    -DCMAKE_BUILD_TYPE="${ZRX_BUILD_TYPE:-Release}" \
-    -DZRX_JUCE_DIR="$juce_dir" "${launcher[@]}" ${ZRX_CMAKE_ARGS:-}
+# shellcheck source=tools/flavours.sh
+source "$root/tools/flavours.sh"
+# ZRX_CMAKE_ARGS may hold several options.
+# shellcheck disable=SC2086
+configure_flavour normal -DCMAKE_BUILD_TYPE="${ZRX_BUILD_TYPE:-Release}" ${ZRX_CMAKE_ARGS:-}
 cmake --build "$build_dir" --target ZRX_VST3
 
 if [ "${1:-}" != "--no-install" ]; then

@@ -1,40 +1,106 @@
 #include "editor/BrasswickZRXAudioProcessorEditor.h"
-#include "engine/ProcessorTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <sanitizer/rtsan_interface.h>
 
+#include <atomic>
+#include <span>
+#include <thread>
+
 namespace
 {
-// The host's audio callback: everything processBlock reaches runs in the
-// sanitizer's realtime context.
-void processOnAudioThread (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) [[clang::nonblocking]]
+// Set on the test's audio thread, the only one where AutomationWatch acts.
+thread_local bool onAudioThread = false;
+
+// The last value a host queued for one parameter in one process call.
+struct QueuedChange
 {
+    juce::AudioProcessorParameter* parameter;
+    float value;
+};
+
+// The processor's callback lock belongs to the framework's wrapper, which holds
+// it around processBlock; taking and releasing it is not the plug-in's doing.
+class WrapperCallbackLock
+{
+public:
+    explicit WrapperCallbackLock (const juce::CriticalSection& lockToHold)
+        : lock (lockToHold)
+    {
+        const __rtsan::ScopedDisabler frameworkCode;
+        lock.enter();
+    }
+
+    ~WrapperCallbackLock()
+    {
+        const __rtsan::ScopedDisabler frameworkCode;
+        lock.exit();
+    }
+
+    WrapperCallbackLock (const WrapperCallbackLock&) = delete;
+    WrapperCallbackLock& operator= (const WrapperCallbackLock&) = delete;
+
+private:
+    const juce::CriticalSection& lock;
+};
+
+// One process call of the framework's VST3 wrapper on the host's audio thread.
+// Each queued value that differs from the parameter's own goes in as the wrapper
+// sends it, through setValueNotifyingHost: the new value, then the parameter's
+// listeners. Then processBlock runs under the callback lock. The whole call is the
+// sanitizer's realtime context; it pauses for the framework's listener dispatch
+// (its locks, and the message a parameter attachment posts to the editor), and
+// AutomationWatch resumes it for the plug-in's own listeners inside.
+void hostProcessCall (juce::AudioProcessor& processor,
+                      std::span<const QueuedChange> changes,
+                      juce::AudioBuffer<float>& buffer,
+                      juce::MidiBuffer& midi) [[clang::nonblocking]]
+{
+    for (const auto& change : changes)
+    {
+        if (juce::approximatelyEqual (change.parameter->getValue(), change.value))
+            continue;
+
+        change.parameter->setValue (change.value);
+        const __rtsan::ScopedDisabler frameworkCode;
+        change.parameter->sendValueChangedMessageToListeners (change.value);
+    }
+
+    const WrapperCallbackLock lock (processor.getCallbackLock());
     processor.processBlock (buffer, midi);
 }
 
-// The wrapper applies host automation on the audio thread before the block: the
-// parameter's new value, then its listeners. The framework calls them under its
-// own locks (the parameter's listener lock and the parameter store's); the watch
-// pauses for the framework and AutomationWatch resumes it for the processor's
-// listener.
-void automateAndProcess (juce::AudioProcessor& processor,
-                         juce::AudioProcessorParameter& parameter,
-                         float normalisedValue,
-                         juce::AudioBuffer<float>& buffer,
-                         juce::MidiBuffer& midi) [[clang::nonblocking]]
+// Runs the host's side on an audio thread of its own while this thread, the
+// message thread, runs the message loop: the editor's timers, its window and the
+// updates posted from the audio thread are served meanwhile, as in a host.
+void runOnAudioThread (const std::function<void()>& audioCallbacks)
 {
-    parameter.setValue (normalisedValue);
-    __rtsan_disable();
-    parameter.sendValueChangedMessageToListeners (normalisedValue);
-    __rtsan_enable();
-    processor.processBlock (buffer, midi);
+    std::atomic<bool> done { false };
+    std::thread audioThread ([&]
+                             {
+                                 onAudioThread = true;
+                                 audioCallbacks();
+                                 done = true; });
+
+    const auto finished = runMessageLoopUntil ([&]
+                                               { return done.load(); },
+                                               60000);
+    audioThread.join();
+    EXPECT_TRUE (finished);
+}
+
+// Between callbacks a host's audio thread waits for the device.
+void waitForTheNextCallback()
+{
+    std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
 // Puts the plug-in's own parameter listeners (the processor's, and an open
 // editor's) between two of the watch's on each parameter they follow: the first
-// resumes the watch, the second pauses it again. The parameter store calls a
-// parameter's listeners in the order they were added.
+// resumes the sanitizer, the second pauses it again. The parameter store calls a
+// parameter's listeners in the order they were added. Only calls on the audio
+// thread switch or count.
 class AutomationWatch
 {
 public:
@@ -76,6 +142,9 @@ private:
 
         void parameterChanged (const juce::String&, float) override
         {
+            if (! onAudioThread)
+                return;
+
             if (resumes)
             {
                 __rtsan_enable();
@@ -146,13 +215,13 @@ const Setting settingsToVisit[] = {
 };
 } // namespace
 
-// Host automation with the window open reaches the editor's listener on the audio
-// thread as well.
+// Host automation with the window open reaches the editor's listener and its
+// parameter attachments on the audio thread as well.
 class RealtimeSafety : public ::testing::TestWithParam<bool>
 {
 };
 
-TEST_P (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
+TEST_P (RealtimeSafety, ProcessCallsWithHostAutomationNeitherAllocateNorBlock)
 {
     const auto withEditor = GetParam();
 
@@ -162,7 +231,11 @@ TEST_P (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
         std::unique_ptr<BrasswickZRXAudioProcessorEditor> editor;
 
         if (withEditor)
+        {
             editor = std::make_unique<BrasswickZRXAudioProcessorEditor> (processor);
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+        }
 
         processor.v3Enabled = true;
         processor.prepareToPlay (sampleRate, 512);
@@ -177,39 +250,45 @@ TEST_P (RealtimeSafety, ProcessBlockAndHostAutomationNeitherAllocateNorBlock)
 
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
-        auto blockIndex = 0;
-        auto becameDirty = false;
         AutomationWatch watch (processor, editor.get());
+        auto becameDirty = false;
         auto trackedChanges = 0;
         auto bypassChanges = 0;
 
-        for (const auto& setting : settingsToVisit)
-        {
-            auto* parameter = processor.parameters.getParameter (setting.id);
-            ASSERT_NE (parameter, nullptr);
-            const auto normalised = parameter->convertTo0to1 (setting.value);
-            const auto changes = ! juce::exactlyEqual (parameter->getValue(), normalised);
-            const auto isBypass = juce::String (setting.id) == "bypassOn";
-            trackedChanges += changes && ! isBypass ? 1 : 0;
-            bypassChanges += changes && isBypass && withEditor ? 1 : 0;
+        runOnAudioThread ([&]
+                          {
+                              auto blockIndex = 0;
 
-            for (const auto blockSize : { 512, 1, 37, 256 })
-            {
-                buffer.setSize (2, blockSize, false, false, true);
-                fillWithTones (buffer, blockIndex++);
+                              for (const auto& setting : settingsToVisit)
+                              {
+                                  auto* parameter = processor.parameters.getParameter (setting.id);
+                                  const QueuedChange change { parameter, parameter->convertTo0to1 (setting.value) };
+                                  const auto changes = ! juce::approximatelyEqual (parameter->getValue(), change.value);
+                                  const auto isBypass = juce::String (setting.id) == "bypassOn";
+                                  trackedChanges += changes && ! isBypass ? 1 : 0;
+                                  bypassChanges += changes && isBypass && withEditor ? 1 : 0;
 
-                if (blockSize == 512)
-                    automateAndProcess (processor, *parameter, normalised, buffer, midi);
-                else
-                    processOnAudioThread (processor, buffer, midi);
-            }
+                                  for (const auto blockSize : { 512, 1, 37, 256 })
+                                  {
+                                      buffer.setSize (2, blockSize, false, false, true);
+                                      fillWithTones (buffer, blockIndex++);
+                                      const auto queued = blockSize == 512 ? std::span (&change, 1) : std::span<const QueuedChange>();
+                                      hostProcessCall (processor, queued, buffer, midi);
+                                      waitForTheNextCallback();
+                                  }
 
-            becameDirty = becameDirty || processor.slotDirty[0];
-        }
+                                  becameDirty = becameDirty || processor.slotDirty[0];
+                              } });
 
         EXPECT_TRUE (becameDirty);
         EXPECT_EQ (watch.watchedTrackedChanges(), trackedChanges);
         EXPECT_EQ (watch.watchedBypassChanges(), bypassChanges);
+
+        // The knobs followed through the messages their attachments posted.
+        if (editor != nullptr)
+            EXPECT_TRUE (runMessageLoopUntil ([&]
+                                              { return juce::exactlyEqual (editor->toneTiltKnob.getValue(), 10.0) && juce::exactlyEqual (editor->inputGainKnob.getValue(), 18.0); }));
+
         processor.releaseResources();
     }
 }
@@ -224,5 +303,6 @@ TEST (RealtimeSafetyChannels, LongBlocksAndExtraChannels)
     juce::AudioBuffer<float> buffer (3, 1024);
     juce::MidiBuffer midi;
     fillWithTones (buffer, 0);
-    processOnAudioThread (processor, buffer, midi);
+    runOnAudioThread ([&]
+                      { hostProcessCall (processor, {}, buffer, midi); });
 }
