@@ -136,13 +136,6 @@ void BrasswickZRXAudioProcessorEditor::dismissStateMenu()
             // finishes when it closes; on the shared one nothing would find it.
             panelAnimator.fadeOut (callout, stateMenuFadeMs);
             callout->setLookAndFeel (nullptr);
-
-            juce::Timer::callAfterDelay (stateMenuFadeMs,
-                                         [safeCallout = juce::Component::SafePointer<juce::CallOutBox> (callout)]
-                                         {
-                                             if (safeCallout != nullptr)
-                                                 safeCallout->dismiss();
-                                         });
         }
     }
 
