@@ -30,7 +30,7 @@ configure_flavour() {
     shift
     command -v ccache >/dev/null && launchers+=";ccache"
     cmake -S "$zrx_root" -B "$(flavour_dir "$flavour")" -G Ninja \
-        -DZRX_JUCE_DIR="$("$zrx_root/tools/fetch-juce.sh" "$zrx_root/.deps")" \
+        -DZRX_JUCE_DIR="$("$zrx_root/tools/patch-juce.sh" "$zrx_root/.deps")" \
         -DCMAKE_C_COMPILER_LAUNCHER="$launchers" -DCMAKE_CXX_COMPILER_LAUNCHER="$launchers" \
         -DCMAKE_CXX_LINKER_LAUNCHER="$zrx_root/tools/job-slot.sh" "$@"
 }
