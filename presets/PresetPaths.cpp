@@ -88,6 +88,15 @@ juce::File childInside (const juce::File& folder, const juce::String& relativePa
     return child.isAChildOf (folder) ? child : juce::File();
 }
 
+bool isPlainRelativePath (const juce::String& relativePath)
+{
+    if (relativePath.containsChar (':'))
+        return false;
+
+    const auto segments = juce::StringArray::fromTokens (relativePath, "/", {});
+    return ! segments.contains ("..");
+}
+
 bool existsAsFile (const juce::File& file)
 {
     return file != juce::File() && file.existsAsFile();

@@ -14,6 +14,11 @@ inline constexpr const char* presetExtension = ".kyv";
 // not lie inside folder or folder itself is empty.
 juce::File childInside (const juce::File& folder, const juce::String& relativePath);
 
+// A '/' separated path that names neither a drive or stream (':') nor a folder
+// above the one it starts from (a ".." segment). Two dots inside a name, as in
+// "Verse..Chorus", are part of that name.
+bool isPlainRelativePath (const juce::String& relativePath);
+
 bool existsAsFile (const juce::File& file);
 
 // A plain file, not a pipe or a device, which reading or copying could block on.

@@ -74,6 +74,7 @@ TEST (PresetNames, SanitisedNamesAreSafeFileNames)
         { accented, accented.substring (0, 64) },
         { ".hidden", ".hidden" },
         { "Wow.. Nice", "Wow.. Nice" },
+        { "Verse..Chorus", "Verse..Chorus" },
         { "a\\b/c", "a b c" },
         { "x|y<z>\"w\"*", "x y z w" },
         { juce::String ("tab") + juce::String::charToString (1) + "ctl", "tab ctl" },
@@ -115,7 +116,11 @@ TEST_F (PresetIds, ResolvesIdsToFilesInTheirSearchOrder)
                      { "Ghost", "P:Ghost.kyv" },
                      { "Default", "P:Default.kyv" },
                      { "../x", "" },
-                     { "User/a..b", "" },
+                     { "User/a..b", "P:User/a..b.kyv" },
+                     { "Verse..Chorus", "P:Verse..Chorus.kyv" },
+                     { "..", "" },
+                     { "User/..", "" },
+                     { "User/../x", "" },
                      { "C:/x", "" },
                      { "", "" },
                      { "   ", "" },
@@ -142,7 +147,12 @@ TEST_F (PresetIds, FileForPresetIdOnlyNamesFactoryAndUserFiles)
                      { "Other/x", "" },
                      { "x", "" },
                      { "", "" },
+                     { "User/Verse..Chorus", "P:User/Verse..Chorus.kyv" },
+                     { "User/a..b/..c", "P:User/a..b/..c.kyv" },
                      { "User/../x", "" },
+                     { "User/..", "" },
+                     { "..", "" },
+                     { "User/a/../../x", "" },
                      { "User/a:b", "" },
                  },
                  [this] (const juce::String& id)
@@ -158,7 +168,7 @@ TEST_F (PresetIds, UserPresetFileComesFromTheSanitisedName)
                      { "~root", "P:User/~root.kyv" },
                      { "...", "" },
                      { "con", "" },
-                     { "Wow.. Nice", "" }, // a save refuses it
+                     { "Wow.. Nice", "P:User/Wow.. Nice.kyv" },
                  },
                  [this] (const juce::String& name)
                  { return store.getUserPresetFile (name); });

@@ -85,8 +85,25 @@ TEST_F (PresetSaving, RefusesUnusableNames)
 {
     expectResult (save ("..."), PresetSaveStatus::invalidName, "Preset name cannot be empty.");
     expectResult (save ("con"), PresetSaveStatus::invalidName, "Preset name cannot be empty.");
-    expectResult (save ("Wow.. Nice"), PresetSaveStatus::invalidName, "Invalid user preset path.");
     EXPECT_TRUE (userFolderContent().isEmpty());
+}
+
+TEST_F (PresetSaving, NamesWithTwoDotsInsideSaveAndLoadBack)
+{
+    for (const auto* name : { "Verse..Chorus", "Wow.. Nice", "..Intro" })
+    {
+        SCOPED_TRACE (name);
+        host.setValue ("tubeMix", 42.0f);
+        const auto result = save (name);
+        ASSERT_EQ (result.code, PresetSaveStatus::ok) << result.message;
+        EXPECT_EQ (savedId, "User/" + juce::String (name));
+        EXPECT_EQ (savedFile, store.presetsFolder.getChildFile ("User/" + juce::String (name) + ".kyv"));
+
+        host.setValue ("tubeMix", 10.0f);
+        ASSERT_EQ (store.resolvePresetFile (savedId), savedFile);
+        store.loadPresetFile (store.resolvePresetFile (savedId));
+        EXPECT_NEAR (host.valueOf ("tubeMix"), 42.0f, 1.0e-4f);
+    }
 }
 
 TEST_F (PresetSaving, SavesTheLongestNamesWhoseFileNameFits)
