@@ -312,9 +312,13 @@ juce::String PresetManager::sanitisePresetName (const juce::String& name)
     if (isUnusableName (cleaned))
         return {};
 
-    if (cleaned.length() > maxPresetNameLength)
+    // At most 64 characters, and few enough bytes for the name with its extension
+    // to be a file name; the save writes the file under this very name.
+    const auto maxNameBytes = PresetPaths::maxFileNameBytes - (int) juce::String (PresetPaths::presetExtension).getNumBytesAsUTF8();
+
+    if (cleaned.length() > maxPresetNameLength || (int) cleaned.getNumBytesAsUTF8() > maxNameBytes)
     {
-        cleaned = withoutTrailingDotsAndSpaces (cleaned.substring (0, maxPresetNameLength));
+        cleaned = withoutTrailingDotsAndSpaces (PresetPaths::withinUtf8Bytes (cleaned.substring (0, maxPresetNameLength), maxNameBytes));
 
         if (isUnusableName (cleaned))
             return {};

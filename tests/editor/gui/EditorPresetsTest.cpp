@@ -495,6 +495,44 @@ TEST_F (EditorPresets, SaveAsOffersTheCurrentNameAndSavesANewPreset)
     EXPECT_EQ (nameDialog->textEditor.getText(), "Stage");
 }
 
+// Two dots inside a name, and a name cut to the bytes a file name may take: what the
+// slot and the list show is the file on disk, and it loads back.
+TEST_F (EditorPresets, NamesWithTwoDotsInsideOrBeyondTheFileNameBytesSaveListAndLoad)
+{
+    const auto grins = [] (int count) // four bytes each in UTF-8
+    { return juce::String::repeatedString (juce::String::charToString (0x1F600), count); };
+
+    const std::pair<juce::String, juce::String> cases[] {
+        { "Verse..Chorus", "Verse..Chorus" },
+        { grins (64), grins (62) },
+    };
+
+    for (const auto& [typed, name] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto id = "User/" + name;
+
+        editor().savePresetAsAction();
+        auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        nameDialog->textEditor.setText (typed, false);
+        setParameter (ParameterIds::tubeMix, 0.25f);
+        nameDialog->textEditor.onReturn();
+        runMessageLoopFor (30);
+
+        EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr) << "no message";
+        EXPECT_TRUE (presets.getChildFile (id + ".kyv").existsAsFile());
+        EXPECT_EQ (editor().slotPresetNames[active()], id);
+        EXPECT_EQ (displayText(), " " + name + " ");
+        EXPECT_EQ (editor().presetListFiles[id], presets.getChildFile (id + ".kyv")) << "listed";
+
+        editor().loadPresetByName ("User/Mine");
+        editor().loadPresetByName (id);
+        EXPECT_EQ (processorSlotName (active()), id);
+        EXPECT_FLOAT_EQ (tubeMix(), 25.0f);
+    }
+}
+
 TEST_F (EditorPresets, AnInvalidNameIsRefusedWithoutTouchingAFile)
 {
     const auto before = presets.findChildFiles (juce::File::findFiles, true).size();
