@@ -73,13 +73,15 @@ private:
     bool dragUsesSensitivity() const;
     void rebaseDragForSensitivity (int newPixels);
     void showValueText();
+    void startValueHold();
     void openInlineEditor();
     void commitInlineEdit();
     void onInlineEditorHidden();
 
     juce::Component::SafePointer<InlineEditLabel> inlineEditLabel;
+    juce::uint32 valueHoldStartMs = 0;
     bool valueFadeStarted = false;
-    juce::int64 valueFadeStartMs = 0;
+    juce::uint32 valueFadeStartMs = 0;
     float valueTextAlpha = 0.0f;
     bool isInlineEditing = false;
     double valueBeforeEdit = 0.0;
