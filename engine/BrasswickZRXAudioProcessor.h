@@ -53,6 +53,9 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    // The host's own bypass: fades out and back in as bypassOn does.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -178,7 +181,8 @@ private:
     void fillInactiveSlotOnFirstPreparation();
     void resetTapeActivity (float tape, float sampleRate);
 
-    void processPiece (juce::AudioBuffer<float>& buffer);
+    void process (juce::AudioBuffer<float>& buffer, bool hostBypassed);
+    void processPiece (juce::AudioBuffer<float>& buffer, bool hostBypassed);
     void processFullyDry (int numSamples);
     void processChain (juce::AudioBuffer<float>& buffer, const BlockControls& controls, const FilterDesignSmoothers& designStart, GainRamp inputRamp, bool crossfading);
     static GainRamp advanceGainRamp (juce::SmoothedValue<float>& smoother, int numSamples);

@@ -176,6 +176,16 @@ void BrasswickZRXAudioProcessor::resetSmoothers (const BlockControls& controls, 
 //==============================================================================
 void BrasswickZRXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    process (buffer, false);
+}
+
+void BrasswickZRXAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void BrasswickZRXAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool hostBypassed)
+{
     juce::ScopedNoDenormals noDenormals;
 
     const auto numSamples = buffer.getNumSamples();
@@ -195,7 +205,7 @@ void BrasswickZRXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     for (int start = 0; start < numSamples; start += maxBlockSize)
     {
         juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), processedChannels, start, std::min (maxBlockSize, numSamples - start));
-        processPiece (piece);
+        processPiece (piece, hostBypassed);
     }
 }
 
@@ -226,11 +236,14 @@ BrasswickZRXAudioProcessor::BlockControls BrasswickZRXAudioProcessor::readBlockC
     return controls;
 }
 
-void BrasswickZRXAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
+void BrasswickZRXAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, bool hostBypassed)
 {
     const auto numSamples = buffer.getNumSamples();
     const auto sampleRate = (float) preparedSampleRate;
-    const auto controls = readBlockControls();
+    auto controls = readBlockControls();
+
+    // Either bypass fades the wet signal out and the chain stops once it is gone.
+    controls.bypass = controls.bypass || hostBypassed;
 
     updateToneOrder (controls.tonePost);
     const auto crossfading = toneOrder.isFading();
