@@ -154,6 +154,13 @@ void EveryStageMovingKnobs (benchmark::State& state)
     timeProcessBlock (state, everyStageOn, moveKnobs);
 }
 
+void EveryStageToneMoving (benchmark::State& state)
+{
+    // A new target every block keeps the tone's 90 ms glide, and its redesigns, running.
+    timeProcessBlock (state, everyStageOn, [] (BrasswickZRXAudioProcessor& processor, int block)
+                      { setRaw (processor, ParameterIds::toneTilt, 50.0f + 45.0f * std::sin (0.2f * (float) block)); });
+}
+
 void ToneOrderCrossfade (benchmark::State& state)
 {
     // A fade lasts 719 samples at 48 kHz: a change every other block keeps one running.
@@ -237,6 +244,7 @@ BENCHMARK (StereoBiquad);
 BENCHMARK (Defaults);
 BENCHMARK (EveryStageStatic);
 BENCHMARK (EveryStageMovingKnobs);
+BENCHMARK (EveryStageToneMoving);
 BENCHMARK (ToneOrderCrossfade);
 BENCHMARK (EveryStageStandardTanh);
 

@@ -53,6 +53,9 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    // The host's own bypass: fades out and back in as bypassOn does.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -178,16 +181,19 @@ private:
     void fillInactiveSlotOnFirstPreparation();
     void resetTapeActivity (float tape, float sampleRate);
 
-    void processPiece (juce::AudioBuffer<float>& buffer);
+    void process (juce::AudioBuffer<float>& buffer, bool hostBypassed);
+    void processPiece (juce::AudioBuffer<float>& buffer, bool hostBypassed);
     void processFullyDry (int numSamples);
-    void processChain (juce::AudioBuffer<float>& buffer, const BlockControls& controls, const FilterDesignInputs& design, GainRamp inputRamp, bool crossfading);
-    FilterDesignInputs advanceDesignSmoothers (int numSamples, float sampleRate);
+    void processChain (juce::AudioBuffer<float>& buffer, const BlockControls& controls, const FilterDesignSmoothers& designStart, GainRamp inputRamp, bool crossfading);
     static GainRamp advanceGainRamp (juce::SmoothedValue<float>& smoother, int numSamples);
     void updateTapeHold (float tape, float sampleRate, int numSamples);
     bool updateToneHold (float sampleRate, int numSamples);
     TubeTapeBlockInputs makePassInputs (const BlockControls& controls, bool toneActive, int numChannels, int numSamples);
     void runTransformer (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, bool useTanh27);
     void updateFilterCoefficients (float sampleRate, float tilt, float tapeCurve, float tape, float tube);
+    void advanceDriftWalks (const TubeTapeBlockInputs& inputs, bool crossfading);
+    void processPasses (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs, FilterDesignSmoothers designGlide, bool crossfading);
+    void processPassPiece (juce::AudioBuffer<float>& piece, int start, const TubeTapeBlockInputs& inputs, bool crossfading);
     void processTubeTapeBlock (TubeTapePass& pass, juce::AudioBuffer<float>& buffer, bool toneAfterStages, const TubeTapeBlockInputs& inputs);
     void processTubeTapeStages (TubeTapePass& pass, juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
     void processOutputStages (juce::AudioBuffer<float>& buffer, const BlockControls& controls, int numChannels, int numSamples);
@@ -198,7 +204,7 @@ private:
     // Tone order: which side of the tube and tape stages the tone filters sit on.
     void updateToneOrder (bool tonePost);
     void beginCrossfadePass (const juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
-    void processCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
+    void finishCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs);
     void resetCrossfadePass();
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -263,18 +269,19 @@ private:
 
     ToneOrderFade toneOrder;
 
-    // The stage ramps as the main pass found them, so that the second pass of a
-    // tone-order change sees the same ramps.
+    // The stage ramps where a pass found or left them, so that the second pass of
+    // a tone-order change runs the same ramps as the main one.
     struct StageRamps
     {
         Smoother tube, tape;
         float tapeActivity = 0.0f;
     };
 
-    StageRamps rampsBeforeMainPass;
+    StageRamps getStageRamps() const;
+    void setStageRamps (const StageRamps& ramps);
 
-    Smoother mixSmoother, tubeSmoother, tapeSmoother, inputGainSmoother, outputGainSmoother, tiltSmoother, tubeDesignSmoother,
-        tapeDesignSmoother, tapeCurveDesignSmoother, trafoOnSmoother;
+    Smoother mixSmoother, tubeSmoother, tapeSmoother, inputGainSmoother, outputGainSmoother, trafoOnSmoother;
+    FilterDesignSmoothers designSmoothers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrasswickZRXAudioProcessor)
 };

@@ -16,6 +16,10 @@ namespace
 // working buffers small.
 constexpr int minimumMaxBlockSize = 32768;
 
+// While a design glides, the longest stretch that runs on one design: short
+// enough that the glide sounds the same at any host block size.
+constexpr int designGlideStep = 32;
+
 void applyGainRamp (juce::AudioBuffer<float>& buffer, float start, float end)
 {
     const auto numSamples = buffer.getNumSamples();
@@ -162,15 +166,25 @@ void BrasswickZRXAudioProcessor::resetSmoothers (const BlockControls& controls, 
     reset (tapeSmoother, SmootherRamps::tape, controls.tape);
     reset (inputGainSmoother, SmootherRamps::inputGain, juce::Decibels::decibelsToGain (controls.inputGainDb));
     reset (outputGainSmoother, SmootherRamps::outputGain, juce::Decibels::decibelsToGain (controls.outputGainDb));
-    reset (tiltSmoother, SmootherRamps::tilt, controls.toneTilt);
-    reset (tubeDesignSmoother, SmootherRamps::design, controls.tube);
-    reset (tapeDesignSmoother, SmootherRamps::design, controls.tape);
-    reset (tapeCurveDesignSmoother, SmootherRamps::design, tapeDriveCurve (controls.tape));
+    reset (designSmoothers.tiltSmoother, SmootherRamps::tilt, controls.toneTilt);
+    reset (designSmoothers.tubeDesignSmoother, SmootherRamps::design, controls.tube);
+    reset (designSmoothers.tapeDesignSmoother, SmootherRamps::design, controls.tape);
+    reset (designSmoothers.tapeCurveDesignSmoother, SmootherRamps::design, tapeDriveCurve (controls.tape));
     reset (trafoOnSmoother, SmootherRamps::trafoOn, controls.trafoOn ? 1.0f : 0.0f);
 }
 
 //==============================================================================
 void BrasswickZRXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, false);
+}
+
+void BrasswickZRXAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void BrasswickZRXAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool hostBypassed)
 {
     juce::ScopedNoDenormals noDenormals;
 
@@ -191,7 +205,7 @@ void BrasswickZRXAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     for (int start = 0; start < numSamples; start += maxBlockSize)
     {
         juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), processedChannels, start, std::min (maxBlockSize, numSamples - start));
-        processPiece (piece);
+        processPiece (piece, hostBypassed);
     }
 }
 
@@ -222,11 +236,14 @@ BrasswickZRXAudioProcessor::BlockControls BrasswickZRXAudioProcessor::readBlockC
     return controls;
 }
 
-void BrasswickZRXAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
+void BrasswickZRXAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, bool hostBypassed)
 {
     const auto numSamples = buffer.getNumSamples();
     const auto sampleRate = (float) preparedSampleRate;
-    const auto controls = readBlockControls();
+    auto controls = readBlockControls();
+
+    // Either bypass fades the wet signal out and the chain stops once it is gone.
+    controls.bypass = controls.bypass || hostBypassed;
 
     updateToneOrder (controls.tonePost);
     const auto crossfading = toneOrder.isFading();
@@ -235,11 +252,13 @@ void BrasswickZRXAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
     updateTapeHold (controls.tape, sampleRate, numSamples);
     const auto mixActive = mixSmoother.getCurrentValue() > 0.0f || mixSmoother.getTargetValue() > 0.0f;
 
-    const auto design = advanceDesignSmoothers (numSamples, sampleRate);
+    // The designs glide through the block from where it starts (processPasses).
+    const auto designStart = designSmoothers;
+    designSmoothers.advance (numSamples, sampleRate);
     const auto inputRamp = advanceGainRamp (inputGainSmoother, numSamples);
 
     if (mixActive)
-        processChain (buffer, controls, design, inputRamp, crossfading);
+        processChain (buffer, controls, designStart, inputRamp, crossfading);
     else
         processFullyDry (numSamples);
 
@@ -251,12 +270,12 @@ void BrasswickZRXAudioProcessor::setSmootherTargets (const BlockControls& contro
     inputGainSmoother.setTargetValue (juce::Decibels::decibelsToGain (controls.inputGainDb));
     outputGainSmoother.setTargetValue (juce::Decibels::decibelsToGain (controls.outputGainDb));
     outputFilters.setTargets (controls.lowCut, controls.highCut);
-    tiltSmoother.setTargetValue (controls.toneTilt);
+    designSmoothers.tiltSmoother.setTargetValue (controls.toneTilt);
     tubeSmoother.setTargetValue (controls.tube);
     tapeSmoother.setTargetValue (controls.tape);
-    tubeDesignSmoother.setTargetValue (controls.tube);
-    tapeDesignSmoother.setTargetValue (controls.tape);
-    tapeCurveDesignSmoother.setTargetValue (tapeDriveCurve (controls.tape));
+    designSmoothers.tubeDesignSmoother.setTargetValue (controls.tube);
+    designSmoothers.tapeDesignSmoother.setTargetValue (controls.tape);
+    designSmoothers.tapeCurveDesignSmoother.setTargetValue (tapeDriveCurve (controls.tape));
     trafoOnSmoother.setTargetValue (controls.trafoOn ? 1.0f : 0.0f);
     mixSmoother.setTargetValue (controls.wetShare());
     limiter.setMode (controls.limiterMode);
@@ -286,15 +305,6 @@ void BrasswickZRXAudioProcessor::updateTapeHold (float tape, float sampleRate, i
     }
 }
 
-FilterDesignInputs BrasswickZRXAudioProcessor::advanceDesignSmoothers (int numSamples, float sampleRate)
-{
-    return { sampleRate,
-             tiltSmoother.skip (numSamples),
-             tapeCurveDesignSmoother.skip (numSamples),
-             tapeDesignSmoother.skip (numSamples),
-             tubeDesignSmoother.skip (numSamples) };
-}
-
 BrasswickZRXAudioProcessor::GainRamp BrasswickZRXAudioProcessor::advanceGainRamp (Smoother& smoother, int numSamples)
 {
     const auto start = smoother.getCurrentValue();
@@ -320,7 +330,7 @@ void BrasswickZRXAudioProcessor::processFullyDry (int numSamples)
 
 void BrasswickZRXAudioProcessor::processChain (juce::AudioBuffer<float>& buffer,
                                                const BlockControls& controls,
-                                               const FilterDesignInputs& design,
+                                               const FilterDesignSmoothers& designStart,
                                                GainRamp inputRamp,
                                                bool crossfading)
 {
@@ -331,17 +341,17 @@ void BrasswickZRXAudioProcessor::processChain (juce::AudioBuffer<float>& buffer,
     applyGainRamp (buffer, inputRamp.start, inputRamp.end);
     runTransformer (buffer, numChannels, numSamples, controls.useTanh27);
 
-    const auto toneActive = updateToneHold (design.sampleRate, numSamples);
-    updateFilterCoefficients (design.sampleRate, design.tilt, design.tapeCurve, design.tape, design.tube);
+    const auto toneActive = updateToneHold ((float) preparedSampleRate, numSamples);
     const auto passInputs = makePassInputs (controls, toneActive, numChannels, numSamples);
 
     if (crossfading)
         beginCrossfadePass (buffer, numChannels, numSamples);
 
-    processTubeTapeBlock (mainPass, buffer, toneOrder.getActiveOrder(), passInputs);
+    advanceDriftWalks (passInputs, crossfading);
+    processPasses (buffer, passInputs, designStart, crossfading);
 
     if (crossfading)
-        processCrossfadePass (buffer, passInputs);
+        finishCrossfadePass (buffer, passInputs);
     else
         toneOrder.skip (numSamples);
 
@@ -366,7 +376,8 @@ void BrasswickZRXAudioProcessor::runTransformer (juce::AudioBuffer<float>& buffe
 
 bool BrasswickZRXAudioProcessor::updateToneHold (float sampleRate, int numSamples)
 {
-    const auto toneActive = tiltSmoother.isSmoothing() || std::abs (tiltSmoother.getCurrentValue() - 50.0f) > 1.0e-4f || std::abs (tiltSmoother.getTargetValue() - 50.0f) > 1.0e-4f;
+    const auto& tilt = designSmoothers.tiltSmoother;
+    const auto toneActive = tilt.isSmoothing() || std::abs (tilt.getCurrentValue() - 50.0f) > 1.0e-4f || std::abs (tilt.getTargetValue() - 50.0f) > 1.0e-4f;
 
     // The filters ring out for 23 ms after the tone returns to flat.
     if (toneActive)
@@ -421,6 +432,68 @@ TubeTapeBlockInputs BrasswickZRXAudioProcessor::makePassInputs (const BlockContr
     inputs.useTanh27 = controls.useTanh27;
     inputs.sampleRate = (float) preparedSampleRate;
     return inputs;
+}
+
+void BrasswickZRXAudioProcessor::advanceDriftWalks (const TubeTapeBlockInputs& inputs, bool crossfading)
+{
+    const auto advance = [&] (TubeTapePass& pass)
+    { TubeTapeStages (pass, inputs, { tubeSmoother, tapeSmoother, tapeActivity, tapeTimeConstants }).advanceDriftWalk(); };
+
+    advance (mainPass);
+
+    if (crossfading)
+        advance (crossfadePass);
+}
+
+void BrasswickZRXAudioProcessor::processPasses (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs, FilterDesignSmoothers designGlide, bool crossfading)
+{
+    // While a design smoother moves, the designs follow it inside the block, so that
+    // a change sounds the same whatever blocks the host sends. At rest the block
+    // runs in one piece on one design.
+    auto pieceInputs = inputs;
+
+    for (int start = 0; start < inputs.numSamples; start += pieceInputs.numSamples)
+    {
+        const auto remaining = inputs.numSamples - start;
+        pieceInputs.numSamples = designGlide.isSmoothing() ? std::min (designGlideStep, remaining) : remaining;
+
+        const auto design = designGlide.advance (pieceInputs.numSamples, inputs.sampleRate);
+        updateFilterCoefficients (design.sampleRate, design.tilt, design.tapeCurve, design.tape, design.tube);
+
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), inputs.numChannels, start, pieceInputs.numSamples);
+        processPassPiece (piece, start, pieceInputs, crossfading);
+    }
+}
+
+void BrasswickZRXAudioProcessor::processPassPiece (juce::AudioBuffer<float>& piece, int start, const TubeTapeBlockInputs& inputs, bool crossfading)
+{
+    const auto rampsBeforeMainPass = getStageRamps();
+    processTubeTapeBlock (mainPass, piece, toneOrder.getActiveOrder(), inputs);
+
+    if (! crossfading)
+        return;
+
+    // The second pass runs the same ramps as the main pass; the main pass's ramps
+    // are the ones that go on.
+    const auto rampsAfterMainPass = getStageRamps();
+    setStageRamps (rampsBeforeMainPass);
+
+    juce::AudioBuffer<float> crossfadePiece (crossfadeBuffer.getArrayOfWritePointers(), inputs.numChannels, start, inputs.numSamples);
+    processTubeTapeBlock (crossfadePass, crossfadePiece, toneOrder.getPendingOrder(), inputs);
+
+    setStageRamps (rampsAfterMainPass);
+}
+
+BrasswickZRXAudioProcessor::StageRamps BrasswickZRXAudioProcessor::getStageRamps() const
+{
+    return { tubeSmoother, tapeSmoother, tapeActivity };
+}
+
+void BrasswickZRXAudioProcessor::setStageRamps (const StageRamps& ramps)
+{
+    tubeSmoother = ramps.tube;
+    tapeSmoother = ramps.tape;
+    tapeActivity = ramps.tapeActivity;
 }
 
 void BrasswickZRXAudioProcessor::processTubeTapeBlock (TubeTapePass& pass, juce::AudioBuffer<float>& buffer, bool toneAfterStages, const TubeTapeBlockInputs& inputs)
@@ -503,25 +576,10 @@ void BrasswickZRXAudioProcessor::beginCrossfadePass (const juce::AudioBuffer<flo
 {
     for (int channel = 0; channel < numChannels; ++channel)
         crossfadeBuffer.copyFrom (channel, 0, buffer, channel, 0, numSamples);
-
-    rampsBeforeMainPass = { tubeSmoother, tapeSmoother, tapeActivity };
 }
 
-void BrasswickZRXAudioProcessor::processCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs)
+void BrasswickZRXAudioProcessor::finishCrossfadePass (juce::AudioBuffer<float>& buffer, const TubeTapeBlockInputs& inputs)
 {
-    // The second pass runs the same ramps as the main pass; the main pass's ramps
-    // are the ones that go on.
-    const StageRamps rampsAfterMainPass { tubeSmoother, tapeSmoother, tapeActivity };
-    tubeSmoother = rampsBeforeMainPass.tube;
-    tapeSmoother = rampsBeforeMainPass.tape;
-    tapeActivity = rampsBeforeMainPass.tapeActivity;
-
-    processTubeTapeBlock (crossfadePass, crossfadeBuffer, toneOrder.getPendingOrder(), inputs);
-
-    tubeSmoother = rampsAfterMainPass.tube;
-    tapeSmoother = rampsAfterMainPass.tape;
-    tapeActivity = rampsAfterMainPass.tapeActivity;
-
     toneOrder.blend (buffer.getArrayOfWritePointers(), crossfadeBuffer.getArrayOfReadPointers(), inputs.numChannels, inputs.numSamples);
 
     // Once the output is all second pass, that pass simply carries on as the main

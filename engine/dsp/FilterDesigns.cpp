@@ -80,6 +80,20 @@ bool filterDesignInputsChanged (const FilterDesignInputs& last, const FilterDesi
     return movedBeyond (last.sampleRate, next.sampleRate, 0.5f) || movedBeyond (last.tilt, next.tilt, 0.02f) || movedBeyond (last.tapeCurve, next.tapeCurve, 2.0e-4f) || movedBeyond (last.tape, next.tape, 1.0e-4f) || movedBeyond (last.tube, next.tube, 5.0e-4f);
 }
 
+bool FilterDesignSmoothers::isSmoothing() const noexcept
+{
+    return tiltSmoother.isSmoothing() || tapeCurveDesignSmoother.isSmoothing() || tapeDesignSmoother.isSmoothing() || tubeDesignSmoother.isSmoothing();
+}
+
+FilterDesignInputs FilterDesignSmoothers::advance (int numSamples, float sampleRate) noexcept
+{
+    return { sampleRate,
+             tiltSmoother.skip (numSamples),
+             tapeCurveDesignSmoother.skip (numSamples),
+             tapeDesignSmoother.skip (numSamples),
+             tubeDesignSmoother.skip (numSamples) };
+}
+
 namespace FilterDesigns
 {
 float tiltLowShelfDb (float tilt)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <array>
 
 // The five inputs every colouring filter design follows: the sample rate and slow
@@ -17,6 +19,17 @@ struct FilterDesignInputs
 // True when an input moved beyond its tolerance since the last design, or when
 // either value is not finite.
 bool filterDesignInputsChanged (const FilterDesignInputs& last, const FilterDesignInputs& next);
+
+// The slow copies of the controls that the designs follow, each a linear ramp.
+struct FilterDesignSmoothers
+{
+    juce::SmoothedValue<float> tiltSmoother, tapeCurveDesignSmoother, tapeDesignSmoother, tubeDesignSmoother;
+
+    bool isSmoothing() const noexcept;
+
+    // Advances all four and returns the design inputs where they arrive.
+    FilterDesignInputs advance (int numSamples, float sampleRate) noexcept;
+};
 
 // Second-order designs in the framework's array form, normalised by a0 when
 // assigned to a coefficients object. Fixed frequencies are held below Nyquist so

@@ -92,8 +92,6 @@ float TubeTapeStages::tapeLowpassPole (float cutoff, float sampleRate) noexcept
 
 void TubeTapeStages::process (float* const* channels) noexcept
 {
-    advanceDriftWalk();
-
     auto& tubeSmoother = controls.tubeSmoother;
     auto& tapeSmoother = controls.tapeSmoother;
     auto& tapeActivity = controls.tapeActivity;

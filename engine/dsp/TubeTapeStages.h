@@ -51,6 +51,11 @@ public:
 
     TubeTapeStages (TubeTapePass& pass, const TubeTapeBlockInputs& inputs, Controls controls) noexcept;
 
+    // The drift's one step per block, taken before the block's samples however
+    // many pieces they are processed in.
+    void advanceDriftWalk() noexcept;
+
+    // The samples of a block, or of one piece of it.
     void process (float* const* channels) noexcept;
 
     // One sample of the level stage, on the detector input (the channel average).
@@ -85,7 +90,6 @@ private:
 
     static TubeValues makeTubeValues (float tube) noexcept;
 
-    void advanceDriftWalk() noexcept;
     void processSamples (float* const* channels) noexcept;
     void fillChunkValues (ChunkValues& values, int numSamples, bool tubeSmoothing, bool tapeSmoothing, bool activityRuns) noexcept;
     void processTubeChunk (int channel, float* samples, int numSamples, const ChunkValues& values) noexcept;

@@ -1,6 +1,7 @@
 #include "ProcessorTestSupport.h"
 
 #include "engine/ParameterLayout.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,49 @@ TEST (BlockSizeIndependence, OutputDependsOnTheBlockSizeOnlyByRounding)
         {
             SCOPED_TRACE (juce::String ("tilt ") + juce::String (c.tilt) + (c.outputFilters ? ", output filters on" : ", output filters off") + (c.controlsChangeAfterPreparation ? ", controls changed after preparation" : "") + ", tape " + juce::String (c.tape) + ", blocks of " + juce::String (blockSize));
             EXPECT_LE (largestDifference (render (c, blockSize), reference, settledFrom), bound);
+        }
+    }
+}
+
+// A jump of Tone or TAPE glides over 90 ms, and the designs follow the glide within
+// each block, so that a host's large blocks sound no rougher than small ones.
+// Before, the designs moved once per block: a tone jump on a 100 Hz sine measured
+// 0.018 in blocks of 32 and 0.211 in blocks of 512.
+TEST (BlockSizeIndependence, AToneOrTapeJumpIsNoRougherInLargeBlocks)
+{
+    struct Jump
+    {
+        const char* parameterId;
+        double frequency;
+    };
+
+    constexpr int jumpAt = 8192;
+    constexpr int heard = 12000;
+
+    const auto roughnessOfJump = [] (const Jump& jump, int blockSize)
+    {
+        BrasswickZRXAudioProcessor processor;
+        processor.setDriftSeed (3);
+        setParameter (processor, jump.parameterId, 0.0f);
+        prepareProcessor (processor, sampleRate, blockSize);
+
+        auto buffer = makeSine (2, jumpAt + heard, jump.frequency, juce::Decibels::decibelsToGain (-12.0f), sampleRate);
+        processInBlocks (processor, buffer, blockSize, [&] (int start)
+                         {
+                             if (start == jumpAt)
+                                 setParameter (processor, jump.parameterId, 100.0f); });
+
+        return TestSignals::roughness (buffer.getReadPointer (0, jumpAt), heard);
+    };
+
+    for (const auto& jump : { Jump { ParameterIds::toneTilt, 100.0 }, Jump { ParameterIds::toneTilt, 1000.0 }, Jump { ParameterIds::tapeMix, 100.0 } })
+    {
+        const auto inSmallBlocks = roughnessOfJump (jump, 32);
+
+        for (const auto blockSize : { 512, 1024 })
+        {
+            SCOPED_TRACE (juce::String (jump.parameterId) + " 0 to 100 on " + juce::String (jump.frequency) + " Hz, blocks of " + juce::String (blockSize));
+            EXPECT_LE (roughnessOfJump (jump, blockSize), 1.05f * inSmallBlocks) << "blocks of 32: " << inSmallBlocks;
         }
     }
 }

@@ -1,14 +1,102 @@
 #include "HostedPlugin.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 
 namespace
 {
+constexpr double sampleRate = 48000.0;
+
 void fillWithSines (juce::AudioBuffer<float>& buffer, int startSample)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             buffer.setSample (channel, i, 0.25f * std::sin (0.05f * (float) (startSample + i) * (float) (channel + 1)));
+}
+
+// A 1 kHz sine at -12 dBFS, on both channels or on the left one alone.
+juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+    buffer.clear();
+    const auto amplitude = juce::Decibels::decibelsToGain (-12.0f);
+
+    for (int channel = 0; channel < (leftOnly ? 1 : 2); ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / sampleRate));
+
+    return buffer;
+}
+
+void prepare (juce::AudioPluginInstance& instance, int blockSize)
+{
+    instance.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    instance.prepareToPlay (sampleRate, blockSize);
+}
+
+// Runs the signal through the plug-in in consecutive blocks of blockSize samples, as
+// a host does. beforeBlock, when given, runs ahead of each block with its index and
+// says whether the host bypasses that block.
+void processInBlocks (juce::AudioPluginInstance& instance,
+                      juce::AudioBuffer<float>& signal,
+                      int blockSize,
+                      const std::function<bool (int)>& beforeBlock = {})
+{
+    juce::MidiBuffer midi;
+
+    for (int start = 0, block = 0; start < signal.getNumSamples(); start += blockSize, ++block)
+    {
+        juce::AudioBuffer<float> piece (signal.getArrayOfWritePointers(), 2, start, std::min (blockSize, signal.getNumSamples() - start));
+
+        if (beforeBlock && beforeBlock (block))
+            instance.processBlockBypassed (piece, midi);
+        else
+            instance.processBlock (piece, midi);
+    }
+}
+
+// One process call straight into the plug-in's audio processor, in place, the way a
+// host that never set it up would make it: the framework's host class refuses to
+// process before preparing.
+void processWithoutSetUp (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer)
+{
+    using namespace Steinberg;
+    auto* component = static_cast<Vst::IComponent*> (instance.getPlatformSpecificData());
+    ASSERT_NE (component, nullptr);
+
+    Vst::IAudioProcessor* processor = nullptr;
+    ASSERT_EQ (component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor), kResultOk);
+
+    // With its buses on, the wrapper copies the whole block in and out.
+    component->activateBus (Vst::kAudio, Vst::kInput, 0, true);
+    component->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+
+    Vst::AudioBusBuffers bus;
+    bus.numChannels = 2;
+    bus.channelBuffers32 = const_cast<float**> (buffer.getArrayOfWritePointers());
+
+    Vst::ProcessData data;
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = buffer.getNumSamples();
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = data.outputs = &bus;
+
+    processor->process (data);
+    processor->release();
+}
+
+float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float largest = 0.0f;
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+
+    return largest;
 }
 } // namespace
 
@@ -18,8 +106,7 @@ TEST (HostedZRXAudio, ProcessesStereoBlocksToFiniteOutput)
     ASSERT_NE (plugin.instance, nullptr);
 
     auto& instance = *plugin.instance;
-    instance.setPlayConfigDetails (2, 2, 48000.0, 512);
-    instance.prepareToPlay (48000.0, 512);
+    prepare (instance, 512);
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
@@ -40,4 +127,110 @@ TEST (HostedZRXAudio, ProcessesStereoBlocksToFiniteOutput)
 
     EXPECT_TRUE (sawSignal);
     instance.releaseResources();
+}
+
+// Some hosts send more samples than they prepared for (offline renders do). The
+// plug-in processes such blocks in pieces that fit its buffers and sounds as an
+// instance prepared for them does. With sound on the left alone, a write past the
+// wrapper's buffer for the left channel lands in the right one.
+TEST (HostedZRXAudio, BlocksLongerThanPreparedSoundAsIfPreparedForThem)
+{
+    for (const auto blockSize : { 513, 600, 2048 })
+    {
+        SCOPED_TRACE ("blocks of " + juce::String (blockSize) + " after preparing 512");
+        HostedPlugin overrun, reference;
+        ASSERT_NE (overrun.instance, nullptr);
+        ASSERT_NE (reference.instance, nullptr);
+        prepare (*overrun.instance, 512);
+        prepare (*reference.instance, blockSize);
+
+        auto output = toneAtMinus12 (8 * blockSize, true);
+        auto expected = output;
+        processInBlocks (*overrun.instance, output, blockSize);
+        processInBlocks (*reference.instance, expected, blockSize);
+
+        EXPECT_LE (largestDifference (output, expected), 1.0e-6f);
+        // The crosstalk alone reaches the right channel (measured: 0.0003).
+        EXPECT_LT (output.getMagnitude (1, 0, output.getNumSamples()), 0.001f);
+    }
+}
+
+TEST (HostedZRXAudio, ALongBlockBeforeAnySetUpPassesUnchanged)
+{
+    HostedPlugin plugin;
+    ASSERT_NE (plugin.instance, nullptr);
+
+    auto buffer = toneAtMinus12 (4096);
+    const auto input = buffer;
+    processWithoutSetUp (*plugin.instance, buffer);
+
+    // Never prepared, the plug-in leaves every sample as it came.
+    EXPECT_EQ (largestDifference (buffer, input), 0.0f);
+}
+
+// The host's bypass fades out and back in as the plug-in's own Bypass does, and
+// once faded it passes the input bit for bit. Before, it was a hard switch: with
+// TUBE at 100 a step of 0.120 against the own Bypass's 0.023.
+TEST (HostedZRXAudio, TheHostBypassFadesLikeThePluginsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        float tube;
+        int blockSize;
+        int blocksPerToggle;
+    };
+
+    const Case cases[] = {
+        { "defaults, 512-sample blocks", 0.0f, 512, 4 },
+        { "tube 100, 512-sample blocks", 100.0f, 512, 4 },
+        { "tube 100, toggled every 32-sample block", 100.0f, 32, 1 },
+    };
+
+    constexpr int toggles = 10;
+    constexpr int leadIn = 24000; // for the tube's ramp from the default to settle
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto leadInBlocks = leadIn / c.blockSize;
+        const auto bypassedAt = [&] (int block)
+        { return block >= leadInBlocks && (block - leadInBlocks) / c.blocksPerToggle % 2 == 0; };
+
+        const auto render = [&] (bool hostBypass)
+        {
+            HostedPlugin plugin;
+            prepare (*plugin.instance, c.blockSize);
+            plugin.parameterWithId ("tubeMix")->setValueNotifyingHost (c.tube / 100.0f);
+            auto* ownBypass = plugin.parameterWithId ("bypassOn");
+
+            auto signal = toneAtMinus12 (leadIn + (toggles + 1) * c.blocksPerToggle * c.blockSize);
+            processInBlocks (*plugin.instance, signal, c.blockSize, [&] (int block)
+                             {
+                                 if (! hostBypass)
+                                     ownBypass->setValueNotifyingHost (bypassedAt (block) ? 1.0f : 0.0f);
+
+                                 return hostBypass && bypassedAt (block); });
+            return signal;
+        };
+
+        const auto host = render (true);
+        const auto own = render (false);
+        const auto input = toneAtMinus12 (host.getNumSamples());
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto toggling = host.getNumSamples() - leadIn;
+            const auto ownRoughness = TestSignals::roughness (own.getReadPointer (channel, leadIn), toggling);
+            EXPECT_LE (TestSignals::roughness (host.getReadPointer (channel, leadIn), toggling), 1.01f * ownRoughness) << channel;
+        }
+
+        // The last block of each bypassed stretch, 1536 samples into the 20 ms fade.
+        if (c.blocksPerToggle > 1)
+            for (int block = leadInBlocks; block < host.getNumSamples() / c.blockSize; ++block)
+                if (bypassedAt (block) && ! bypassedAt (block + 1))
+                    for (int channel = 0; channel < 2; ++channel)
+                        for (int i = block * c.blockSize; i < (block + 1) * c.blockSize; ++i)
+                            ASSERT_EQ (host.getSample (channel, i), input.getSample (channel, i)) << "block " << block << ", channel " << channel;
+    }
 }

@@ -48,14 +48,16 @@ private:
 // One process call of the framework's VST3 wrapper on the host's audio thread.
 // Each queued value that differs from the parameter's own goes in as the wrapper
 // sends it, through setValueNotifyingHost: the new value, then the parameter's
-// listeners. Then processBlock runs under the callback lock. The whole call is the
+// listeners. Then processBlock, or processBlockBypassed while the host bypasses
+// the plug-in, runs under the callback lock. The whole call is the
 // sanitizer's realtime context; it pauses for the framework's listener dispatch
 // (its locks, and the message a parameter attachment posts to the editor), and
 // AutomationWatch resumes it for the plug-in's own listeners inside.
 void hostProcessCall (juce::AudioProcessor& processor,
                       std::span<const QueuedChange> changes,
                       juce::AudioBuffer<float>& buffer,
-                      juce::MidiBuffer& midi) [[clang::nonblocking]]
+                      juce::MidiBuffer& midi,
+                      bool hostBypassed = false) [[clang::nonblocking]]
 {
     for (const auto& change : changes)
     {
@@ -68,7 +70,11 @@ void hostProcessCall (juce::AudioProcessor& processor,
     }
 
     const WrapperCallbackLock lock (processor.getCallbackLock());
-    processor.processBlock (buffer, midi);
+
+    if (hostBypassed)
+        processor.processBlockBypassed (buffer, midi);
+    else
+        processor.processBlock (buffer, midi);
 }
 
 // Runs the host's side on an audio thread of its own while this thread, the
@@ -305,4 +311,26 @@ TEST (RealtimeSafetyChannels, LongBlocksAndExtraChannels)
     fillWithTones (buffer, 0);
     runOnAudioThread ([&]
                       { hostProcessCall (processor, {}, buffer, midi); });
+}
+
+// The host's bypass fades the chain out and back in while the tone glides, its
+// designs following the glide within each long block.
+TEST (RealtimeSafetyChannels, HostBypassWhileTheToneGlides)
+{
+    BrasswickZRXAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 2048);
+
+    auto* tone = processor.parameters.getParameter ("toneTilt");
+    juce::AudioBuffer<float> buffer (2, 2048);
+    juce::MidiBuffer midi;
+
+    runOnAudioThread ([&]
+                      {
+                          for (int block = 0; block < 12; ++block)
+                          {
+                              const QueuedChange change { tone, block % 4 == 0 ? 0.1f * (float) (block / 4) : tone->getValue() };
+                              fillWithTones (buffer, block);
+                              hostProcessCall (processor, std::span (&change, 1), buffer, midi, block % 6 < 3);
+                              waitForTheNextCallback();
+                          } });
 }

@@ -77,6 +77,16 @@ float largestStep (const float* samples, int numSamples)
     return result;
 }
 
+float roughness (const float* samples, int numSamples)
+{
+    float result = 0.0f;
+
+    for (int i = 2; i < numSamples; ++i)
+        result = std::max (result, std::abs (samples[i] - 2.0f * samples[i - 1] + samples[i - 2]));
+
+    return result;
+}
+
 bool allFinite (const float* samples, int numSamples)
 {
     for (int i = 0; i < numSamples; ++i)

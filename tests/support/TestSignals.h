@@ -22,5 +22,9 @@ float amplitudeAt (const float* samples, int numSamples, float frequency, float 
 // The largest difference between neighbouring samples.
 float largestStep (const float* samples, int numSamples);
 
+// The largest second difference, |x[i] - 2 x[i-1] + x[i-2]|: how rough a signal
+// is; a click stands out of a smooth signal's small value.
+float roughness (const float* samples, int numSamples);
+
 bool allFinite (const float* samples, int numSamples);
 } // namespace TestSignals
