@@ -19,7 +19,9 @@ exec 9>"$dest/patch.lock"
 flock 9
 if [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
     rm -rf "$patched" "$patched.partial"
-    cp -a "$pristine" "$patched.partial"
+    # A plain copy gives every file a new time, so builds recompile what a
+    # changed or removed patch touched.
+    cp -R "$pristine" "$patched.partial"
     for patch_file in "${patches[@]}"; do
         patch --quiet --forward --strip=1 --directory="$patched.partial" < "$patch_file" >&2
     done
