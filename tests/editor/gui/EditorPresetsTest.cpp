@@ -329,44 +329,40 @@ TEST_F (EditorPresets, PickingAPresetLoadsItsOwnFileClosesTheMenuAndKeepsTheBypa
     EXPECT_EQ (editor().slotPresetNames[1 - active()], "Factory/Default");
 }
 
-TEST_F (EditorPresets, LoadingAMissingOrEmptyNameFallsBackToTheDefault)
+TEST_F (EditorPresets, AnEmptyNameLoadsTheDefaultWhichFallsBackToAPlainDefault)
 {
     editor().loadPresetByName ("User/Mine");
     ASSERT_FLOAT_EQ (tubeMix(), 11.0f);
 
-    editor().loadPresetByName ("User/Nowhere");
-    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
-    EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
-
-    editor().loadPresetByName ("User/Mine");
     editor().loadPresetByName ("   ");
     EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
     EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
 
-    // A listed file that went away falls back too, and never to a namesake elsewhere.
+    // Without the factory default, a top-level "Default" stands in for it (as after a delete).
     editor().loadPresetByName ("User/Mine");
-    ASSERT_TRUE (presets.getChildFile ("Foo.kyv").deleteFile());
-    editor().loadPresetByName ("Foo");
-    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
-    EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
+    ASSERT_TRUE (presets.getChildFile ("Factory/Default.kyv").deleteFile());
+    writePreset (presets.getChildFile ("Default.kyv"), 9.0f);
+    editor().loadPresetByName ("Factory/Default");
+    EXPECT_EQ (editor().slotPresetNames[active()], "Default");
+    EXPECT_FLOAT_EQ (tubeMix(), 9.0f);
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
 }
 
-// With no file for the id, for "Factory/Default" or for "Default", a load only names
-// the slot after the list's default entry: the parameters stay as they are, the
-// slot as dirty as it was, nothing flashes and an open menu stays open.
-TEST (EditorPresetsWithoutDefault, LoadingOnlyNamesTheSlotAfterTheListsDefaultEntry)
+// A load that applies nothing leaves the slot as it was: its name, its dirty mark,
+// every parameter and its baseline; the menu closes and a message says so.
+TEST (EditorPresetsWithoutDefault, ALoadWithNoFileToApplyChangesNothingAndSaysSo)
 {
     struct Case
     {
         const char* what;
         juce::StringArray presetIds;
-        const char* name;
-        const char* shown;
+        const char* requested;
     };
 
     const Case cases[] {
-        { "user presets only", { "User/Beta", "User/Alpha" }, "User/Alpha", " Alpha * " },
-        { "no preset at all", {}, "Default", " Default * " },
+        { "the default, with user presets only", { "User/Beta", "User/Alpha" }, "Factory/Default" },
+        { "the default, with no preset at all", {}, "Factory/Default" },
+        { "a preset that is nowhere", { "User/Alpha" }, "User/Gone" },
     };
 
     for (const auto& c : cases)
@@ -385,26 +381,39 @@ TEST (EditorPresetsWithoutDefault, LoadingOnlyNamesTheSlotAfterTheListsDefaultEn
 
         auto& editor = fixture.openEditor();
         auto& processor = fixture.processor;
+        const auto active = processor.isStateA.load() ? 0 : 1;
+        editor.slotPresetNames[active] = "User/Earlier";
+        processor.setSlotPresetName (active, "User/Earlier");
         processor.parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.37f);
         processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
+        editor.deliverRequestedUpdate();
+        ASSERT_EQ (editor.presetDisplayButton.getButtonText(), " Earlier * ");
         const auto before = processor.parameters.copyState().createXml()->toString();
-        const auto active = processor.isStateA.load() ? 0 : 1;
+        const auto baselineBefore = processor.formatBaselineList (active);
 
         editor.showPresetMenu();
         ASSERT_NE (editor.presetMenuCallout.getComponent(), nullptr);
         editor.presetFlashOverlay.stopTimer();
 
-        editor.loadPresetByName ("User/Gone");
+        editor.loadPresetByName (c.requested);
+        runMessageLoopFor (10);
 
-        EXPECT_EQ (editor.slotPresetNames[active], juce::String (c.name));
-        EXPECT_EQ (processor.getSlotPresetName (active), juce::String (c.name));
-        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), juce::String (c.shown));
+        EXPECT_EQ (editor.slotPresetNames[active], "User/Earlier");
+        EXPECT_EQ (processor.getSlotPresetName (active), "User/Earlier");
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Earlier * ");
+        EXPECT_TRUE (processor.slotDirty[(size_t) active].load());
+        EXPECT_EQ (processor.formatBaselineList (active), baselineBefore);
         EXPECT_EQ (processor.parameters.copyState().createXml()->toString(), before) << "no parameter moved";
-        EXPECT_NE (editor.presetMenuCallout.getComponent(), nullptr) << "the menu stays open";
+        EXPECT_EQ (editor.presetMenuCallout.getComponent(), nullptr) << "the message is not hidden behind the menu";
         EXPECT_FALSE (editor.presetFlashOverlay.isTimerRunning());
-        EXPECT_FALSE (editor.isParameterTrackingSuppressed());
 
-        editor.closePresetMenu();
+        auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (editor.activeDialogHost.getComponent());
+        auto* message = host != nullptr ? dynamic_cast<KyvDialog::ConfirmContent*> (host->getContent()) : nullptr;
+        ASSERT_NE (message, nullptr);
+        EXPECT_EQ (message->titleLabel.getText(), "Load Preset");
+        EXPECT_EQ (message->messageLabel.getText(), juce::String (c.requested).quoted() + " could not be found. Nothing was loaded.");
+        EXPECT_FALSE (message->cancelButton.isVisible());
+
         fixture.closeEditor();
         runMessageLoopFor (5);
     }
@@ -546,8 +555,9 @@ TEST_F (EditorPresets, OverwritingAsksFirstAndCancelKeepsTheFile)
     const auto original = mine.loadFileAsString();
     setParameter (ParameterIds::tubeMix, 0.6f);
 
+    // A factory preset is loaded: the question names the user preset by its place.
     BrasswickZRXAudioProcessorEditor::overwritePresetAction (&editor(), 1, " Mine ");
-    expectMessage ("Overwrite Preset", "\"Mine\" already exists. Overwrite it?");
+    expectMessage ("Overwrite Preset", "\"User/Mine\" already exists. Overwrite it?");
     EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->okButton.getButtonText(), "OVERWRITE");
     EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->cancelButton.getButtonText(), "CANCEL");
     answer (false);
@@ -1162,8 +1172,12 @@ TEST_F (EditorPresets, TheOverwriteQuestionComesExactlyWhenTheFileToBeWrittenExi
             user.getChildFile ("LEAD.kyv").deleteFile();
             lead.deleteFile();
 
+            // The loaded preset is the one asked about, so the question names it short.
             if (leadExists)
+            {
                 writePreset (lead, 5.0f);
+                editor().loadPresetByName ("User/Lead");
+            }
 
             // On a file system that tells letter case apart, "LEAD" is a file of its own.
             const auto target = user.getChildFile (juce::String (c.name) + ".kyv");
