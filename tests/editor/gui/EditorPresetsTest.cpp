@@ -1211,3 +1211,338 @@ TEST_F (EditorPresets, TheOverwriteQuestionComesExactlyWhenTheFileToBeWrittenExi
         }
     }
 }
+
+namespace
+{
+// The question or message on top of an editor, or null.
+KyvDialog::ConfirmContent* confirmOn (BrasswickZRXAudioProcessorEditor& editor)
+{
+    auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (editor.activeDialogHost.getComponent());
+    return host != nullptr ? dynamic_cast<KyvDialog::ConfirmContent*> (host->getContent()) : nullptr;
+}
+
+// Deletes the preset loaded in the editor through its own flow: the question, then "Delete".
+void deleteThroughEditor (BrasswickZRXAudioProcessorEditor& editor, const juce::String& id)
+{
+    editor.loadPresetByName (id);
+    editor.deletePresetAction();
+    auto* question = confirmOn (editor);
+    ASSERT_NE (question, nullptr);
+    question->okButton.onClick();
+    runMessageLoopFor (20);
+}
+
+juce::StringArray presetRowIds (BrasswickZRXAudioProcessorEditor& editor)
+{
+    juce::StringArray ids;
+
+    for (const auto& row : editor.buildPresetMenuRows())
+        if (row.kind == PresetMenuRow::preset)
+            ids.add (row.id);
+
+    return ids;
+}
+
+// Every file below a folder with its bytes.
+std::map<juce::String, juce::MemoryBlock> folderContent (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> content;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+        entry.getFile().loadFileAsData (content[entry.getFile().getRelativePathFrom (folder)]);
+
+    return content;
+}
+} // namespace
+
+// Undo, or a project recalled with the window open: the processor's slots change
+// under the editor, which must then show them as a newly opened editor would.
+TEST_F (EditorPresetsInWindow, AStateTheHostRestoresBringsItsSlotsNamesAndSoundsIntoTheEditor)
+{
+    writePreset (presets.getChildFile ("User/Other.kyv"), 45.0f);
+    editor().loadPresetByName ("User/Mine");
+    ASSERT_EQ (displayText(), " Mine ");
+
+    // The state to restore, made by another instance: A "User/Other", B active with
+    // "Factory/Bass Presence".
+    juce::MemoryBlock state;
+    {
+        EditorFixture other;
+        other.editor->loadPresetByName ("User/Other");
+        other.editor->handleCommandMessage (switchSlotCommand);
+        other.editor->loadPresetByName ("Factory/Bass Presence");
+        other.processor.getStateInformation (state);
+    }
+
+    processor().setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return displayText() == " Bass Presence "; }))
+        << "the display still shows" << displayText();
+
+    EXPECT_FALSE (editor().slotAButton.isActive);
+    EXPECT_TRUE (editor().slotBButton.isActive);
+    EXPECT_EQ (editor().slotPresetNames[0], "User/Other");
+    EXPECT_EQ (editor().slotPresetNames[1], "Factory/Bass Presence");
+
+    // Delete and save act on what is shown.
+    editor().deletePresetAction();
+    expectMessage ("Delete Preset", "Factory presets cannot be deleted.");
+    answer (true);
+    EXPECT_TRUE (presets.getChildFile ("User/Mine.kyv").existsAsFile());
+
+    // A plays its own preset under its own name.
+    stopFlashes();
+    click (editor().slotAButton);
+    EXPECT_EQ (active(), 0);
+    EXPECT_EQ (displayText(), " Other ");
+    EXPECT_FLOAT_EQ (tubeMix(), 45.0f);
+    EXPECT_FALSE (processor().slotDirty[0].load());
+}
+
+TEST_F (EditorPresetsInWindow, APresetTheStoreRefusesKeepsTheSlotAsItWasAndSaysSo)
+{
+    const auto edited = presets.getChildFile ("User/Edited.kyv");
+    writePreset (edited, 66.0f);
+    const auto whole = edited.loadFileAsString();
+
+    struct Case
+    {
+        const char* what;
+        juce::String content;
+    };
+
+    const Case cases[] {
+        { "a hand-added comment", whole.replace ("<PARAM id=\"tubeMix\"", "<!-- louder -->\n  <PARAM id=\"tubeMix\"") },
+        { "an empty file", {} },
+        { "a truncated file", whole.substring (0, whole.length() / 2) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor().loadPresetByName ("Factory/Default");
+        runMessageLoopUntil ([this]
+                             { return ! editor().isParameterTrackingSuppressed(); });
+        setParameter (ParameterIds::tubeMix, 0.3f);
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return displayText() == " Default * "; }));
+        const auto baseline = processor().formatBaselineList (active());
+        ASSERT_TRUE (edited.replaceWithText (c.content));
+
+        // Picked in the open menu, as a click on its row does it.
+        click (editor().presetDisplayButton);
+        auto* content = openMenuContent();
+        ASSERT_NE (content, nullptr);
+        const auto chosen = content->onPresetChosen;
+        const auto dismiss = content->onDismiss;
+        chosen ("User/Edited");
+        dismiss();
+        runMessageLoopFor (20);
+
+        EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
+        EXPECT_EQ (processorSlotName (active()), "Factory/Default");
+        EXPECT_EQ (displayText(), " Default * ");
+        EXPECT_TRUE (processor().slotDirty[(size_t) active()].load());
+        EXPECT_EQ (processor().formatBaselineList (active()), baseline);
+        EXPECT_FLOAT_EQ (tubeMix(), 30.0f);
+        EXPECT_FALSE (presetMenuOpen());
+        expectMessage ("Load Preset", "\"User/Edited\" could not be read. Nothing was loaded.");
+        answer (true);
+
+        // A save offers no name the sound never had.
+        editor().savePresetAsAction();
+        auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        EXPECT_EQ (nameDialog->textEditor.getText(), "My Preset");
+        nameDialog->cancelButton.onClick();
+        runMessageLoopFor (20);
+        runMessageLoopFor (240); // past the menu's reopen block
+    }
+}
+
+// Two instances side by side: what one saves and deletes, the other's menu and
+// arrows follow; a preset gone since the menu opened is reported and nothing is lost.
+TEST_F (EditorPresetsInWindow, TheMenuAndArrowsFollowWhatAnotherInstanceSavesAndDeletes)
+{
+    EditorFixture other; // driven through its own calls; the window is this editor's
+    const auto fresh = presets.getChildFile ("User/Fresh.kyv");
+
+    other.processor.parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.61f);
+    other.editor->savePresetAction ("Fresh");
+    ASSERT_TRUE (fresh.existsAsFile());
+
+    // The arrows first, so that no menu has read the folders for them.
+    editor().loadPresetByName ("User/Foo");
+    stopFlashes();
+    click (editor().nextPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Fresh");
+    EXPECT_EQ (displayText(), " Fresh ");
+    EXPECT_FLOAT_EQ (tubeMix(), 61.0f);
+    EXPECT_TRUE (presetRowIds (editor()).contains ("User/Fresh"));
+
+    deleteThroughEditor (*other.editor, "User/Fresh");
+    ASSERT_FALSE (fresh.exists());
+
+    editor().loadPresetByName ("User/Foo");
+    click (editor().nextPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Live/Stage") << "the arrows step past the deleted preset";
+    click (editor().prevPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Foo");
+    EXPECT_FALSE (presetRowIds (editor()).contains ("User/Fresh"));
+
+    // Saved again, listed in an open menu, then deleted before the pick.
+    other.editor->savePresetAction ("Fresh");
+    runMessageLoopUntil ([this]
+                         { return ! editor().isParameterTrackingSuppressed(); });
+    setParameter (ParameterIds::tubeMix, 0.2f);
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return displayText() == " Foo * "; }));
+    runMessageLoopFor (240); // past the menu's reopen block
+    click (editor().presetDisplayButton);
+    auto* content = openMenuContent();
+    ASSERT_NE (content, nullptr);
+    ASSERT_TRUE (std::any_of (content->allRows.begin(), content->allRows.end(), [] (const PresetMenuRow& row)
+                              { return row.id == "User/Fresh"; }));
+    deleteThroughEditor (*other.editor, "User/Fresh");
+
+    const auto chosen = content->onPresetChosen;
+    const auto dismiss = content->onDismiss;
+    chosen ("User/Fresh");
+    dismiss();
+    runMessageLoopFor (20);
+
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Foo");
+    EXPECT_EQ (processorSlotName (active()), "User/Foo");
+    EXPECT_EQ (displayText(), " Foo * ");
+    EXPECT_FLOAT_EQ (tubeMix(), 20.0f);
+    expectMessage ("Load Preset", "\"User/Fresh\" could not be found. Nothing was loaded.");
+    answer (true);
+}
+
+// The save target stays "User/" + the typed name; the question names it so that it
+// cannot pass for the loaded preset when it is another one.
+TEST_F (EditorPresetsInWindow, TheOverwriteQuestionNamesAnotherPresetByItsPlaceInTheList)
+{
+    writePreset (presets.getChildFile ("User/Drums/Kick.kyv"), 14.0f);
+    writePreset (presets.getChildFile ("User/Kick.kyv"), 15.0f);
+    writePreset (presets.getChildFile ("User/Bass Presence.kyv"), 16.0f);
+
+    struct Case
+    {
+        const char* loaded;
+        const char* typed;
+        const char* named;
+    };
+
+    const Case cases[] {
+        { "User/Drums/Kick", "Kick", "User/Kick" },
+        { "Foo", "Foo", "User/Foo" },
+        { "Factory/Bass Presence", "Bass Presence", "User/Bass Presence" },
+        { "User/Mine", "Mine", "Mine" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.loaded);
+        editor().loadPresetByName (c.loaded);
+        ASSERT_EQ (editor().slotPresetNames[active()], c.loaded);
+        const auto loadedFile = editor().presetFileForId (c.loaded);
+        const auto target = presets.getChildFile ("User/" + juce::String (c.typed) + ".kyv");
+        const auto loadedBefore = loadedFile.loadFileAsString();
+        setParameter (ParameterIds::tubeMix, 0.8f);
+
+        editor().savePresetAsAction();
+        auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        EXPECT_EQ (nameDialog->textEditor.getText(), c.typed == juce::String ("Bass Presence") ? "My Preset" : c.typed);
+        nameDialog->textEditor.setText (c.typed, false);
+        nameDialog->textEditor.onReturn();
+        runMessageLoopFor (30);
+
+        expectMessage ("Overwrite Preset", juce::String (c.named).quoted() + " already exists. Overwrite it?");
+        answer (true);
+
+        EXPECT_FLOAT_EQ (valueInFile (target, ParameterIds::tubeMix), 80.0f);
+
+        if (loadedFile != target)
+            EXPECT_EQ (loadedFile.loadFileAsString(), loadedBefore) << "the loaded preset was replaced";
+
+        EXPECT_EQ (editor().slotPresetNames[active()], "User/" + juce::String (c.typed));
+    }
+}
+
+// An earlier version's preset, once imported and deleted, stays deleted: not listed
+// from the earlier folder, not imported by the next instance, and that folder is
+// left as it was.
+TEST_F (EditorPresetsInWindow, ADeletedImportStaysDeletedAndTheEarlierFolderIsUntouched)
+{
+    const auto earlierBefore = folderContent (legacy);
+
+    for (const auto* id : { "User/Older", "Imported" })
+    {
+        SCOPED_TRACE (id);
+        deleteThroughEditor (editor(), id);
+        EXPECT_EQ (confirmOn (editor()), nullptr) << "the delete worked";
+        EXPECT_FALSE (presets.getChildFile (juce::String (id) + ".kyv").exists());
+        EXPECT_FALSE (presetRowIds (editor()).contains (id));
+    }
+
+    EditorFixture next;
+    EXPECT_FALSE (presets.getChildFile ("User/Older.kyv").exists());
+    EXPECT_FALSE (presets.getChildFile ("Imported.kyv").exists());
+
+    for (auto* listing : { &editor(), next.editor.get() })
+    {
+        const auto ids = presetRowIds (*listing);
+        EXPECT_FALSE (ids.contains ("User/Older"));
+        EXPECT_FALSE (ids.contains ("Imported"));
+        EXPECT_TRUE (ids.contains ("Legacy/Old")) << "a category that is never imported is still listed";
+    }
+
+    EXPECT_TRUE (folderContent (legacy) == earlierBefore) << "the earlier folder changed";
+}
+
+// Slot B, reset and never touched, stays clean whatever slot A did meanwhile, after
+// a new editor and after a project reload alike.
+TEST_F (EditorPresetsInWindow, AnUntouchedSlotStaysCleanWhenItBecomesActive)
+{
+    for (const auto reloadProject : { false, true })
+    {
+        SCOPED_TRACE (reloadProject ? "project reloaded" : "editor reopened");
+        EditorFixture instance;
+        ASSERT_TRUE (instance.editor->resetSlot (1));
+        instance.processor.parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.7f);
+        instance.processor.parameters.getParameter (ParameterIds::inputGain)->setValueNotifyingHost (0.9f);
+
+        std::unique_ptr<EditorFixture> reloaded;
+        auto* shown = &instance;
+
+        if (reloadProject)
+        {
+            juce::MemoryBlock project;
+            instance.processor.getStateInformation (project);
+            instance.closeEditor();
+            reloaded = std::make_unique<EditorFixture>();
+            reloaded->closeEditor();
+            reloaded->processor.setStateInformation (project.getData(), (int) project.getSize());
+            shown = reloaded.get();
+        }
+
+        auto& editor = shown->openEditor();
+        showAsFocusedWindow (editor);
+        const auto centre = editor.getLocalArea (&editor.slotBButton, editor.slotBButton.getLocalBounds()).getCentre().toFloat();
+        sendMouse (editor, centre, juce::ModifierKeys::leftButtonModifier);
+        sendMouse (editor, centre, {});
+        runMessageLoopFor (30);
+
+        ASSERT_FALSE (shown->processor.isStateA.load());
+        EXPECT_FALSE (shown->processor.slotDirty[1].load());
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Default ");
+
+        shown->openEditor();
+        EXPECT_EQ (shown->editor->presetDisplayButton.getButtonText(), " Default ");
+        juce::MemoryBlock saved;
+        shown->processor.getStateInformation (saved);
+        EXPECT_FALSE (shown->processor.slotDirty[1].load()) << "saved with the project as modified";
+    }
+}
