@@ -132,6 +132,24 @@ protected:
         EXPECT_EQ (content->messageLabel.getText(), message);
     }
 
+    // As a click on a preset's row does: the choice, then the request to close.
+    void pickInMenu (KyvDialog::PresetCalloutContent& content, const juce::String& id)
+    {
+        const auto chosen = content.onPresetChosen;
+        const auto dismiss = content.onDismiss;
+        chosen (id);
+        dismiss();
+        runMessageLoopFor (20);
+    }
+
+    // The active slot's name in the editor and the processor, and the display.
+    void expectActiveSlot (const juce::String& id, const juce::String& shown)
+    {
+        EXPECT_EQ (editor().slotPresetNames[active()], id);
+        EXPECT_EQ (processorSlotName (active()), id);
+        EXPECT_EQ (displayText(), shown);
+    }
+
     KyvDialog::PresetCalloutContent* openMenuContent()
     {
         auto* callout = editor().presetMenuCallout.getComponent();
@@ -301,18 +319,11 @@ TEST_F (EditorPresets, PickingAPresetLoadsItsOwnFileClosesTheMenuAndKeepsTheBypa
     auto* content = openMenuContent();
     ASSERT_NE (content, nullptr);
 
-    // As a click on the row does: the choice, then the request to close.
-    const auto chosen = content->onPresetChosen;
-    const auto dismiss = content->onDismiss;
-    chosen ("Foo");
-    dismiss();
-    runMessageLoopFor (20);
+    pickInMenu (*content, "Foo");
 
     EXPECT_EQ (editor().presetMenuCallout.getComponent(), nullptr);
     EXPECT_FLOAT_EQ (tubeMix(), 22.0f) << "the top-level Foo, not User/Foo";
-    EXPECT_EQ (editor().slotPresetNames[active()], "Foo");
-    EXPECT_EQ (processorSlotName (active()), "Foo");
-    EXPECT_EQ (displayText(), " Foo ");
+    expectActiveSlot ("Foo", " Foo ");
     EXPECT_TRUE (editor().isParameterOn (ParameterIds::bypassOn)) << "a preset never changes the bypass";
 
     editor().loadPresetByName ("User/Foo");
@@ -1329,19 +1340,12 @@ TEST_F (EditorPresetsInWindow, APresetTheStoreRefusesKeepsTheSlotAsItWasAndSaysS
         const auto baseline = processor().formatBaselineList (active());
         ASSERT_TRUE (edited.replaceWithText (c.content));
 
-        // Picked in the open menu, as a click on its row does it.
         click (editor().presetDisplayButton);
         auto* content = openMenuContent();
         ASSERT_NE (content, nullptr);
-        const auto chosen = content->onPresetChosen;
-        const auto dismiss = content->onDismiss;
-        chosen ("User/Edited");
-        dismiss();
-        runMessageLoopFor (20);
+        pickInMenu (*content, "User/Edited");
 
-        EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
-        EXPECT_EQ (processorSlotName (active()), "Factory/Default");
-        EXPECT_EQ (displayText(), " Default * ");
+        expectActiveSlot ("Factory/Default", " Default * ");
         EXPECT_TRUE (processor().slotDirty[(size_t) active()].load());
         EXPECT_EQ (processor().formatBaselineList (active()), baseline);
         EXPECT_FLOAT_EQ (tubeMix(), 30.0f);
@@ -1405,15 +1409,9 @@ TEST_F (EditorPresetsInWindow, TheMenuAndArrowsFollowWhatAnotherInstanceSavesAnd
                               { return row.id == "User/Fresh"; }));
     deleteThroughEditor (*other.editor, "User/Fresh");
 
-    const auto chosen = content->onPresetChosen;
-    const auto dismiss = content->onDismiss;
-    chosen ("User/Fresh");
-    dismiss();
-    runMessageLoopFor (20);
+    pickInMenu (*content, "User/Fresh");
 
-    EXPECT_EQ (editor().slotPresetNames[active()], "User/Foo");
-    EXPECT_EQ (processorSlotName (active()), "User/Foo");
-    EXPECT_EQ (displayText(), " Foo * ");
+    expectActiveSlot ("User/Foo", " Foo * ");
     EXPECT_FLOAT_EQ (tubeMix(), 20.0f);
     expectMessage ("Load Preset", "\"User/Fresh\" could not be found. Nothing was loaded.");
     answer (true);
