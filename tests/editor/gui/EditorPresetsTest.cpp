@@ -1428,15 +1428,16 @@ TEST_F (EditorPresetsInWindow, TheOverwriteQuestionNamesAnotherPresetByItsPlaceI
     struct Case
     {
         const char* loaded;
+        const char* offered; // by the save dialog
         const char* typed;
         const char* named;
     };
 
     const Case cases[] {
-        { "User/Drums/Kick", "Kick", "User/Kick" },
-        { "Foo", "Foo", "User/Foo" },
-        { "Factory/Bass Presence", "Bass Presence", "User/Bass Presence" },
-        { "User/Mine", "Mine", "Mine" },
+        { "User/Drums/Kick", "Kick", "Kick", "User/Kick" },
+        { "Foo", "Foo", "Foo", "User/Foo" },
+        { "Factory/Bass Presence", "My Preset", "Bass Presence", "User/Bass Presence" },
+        { "User/Mine", "Mine", "Mine", "Mine" },
     };
 
     for (const auto& c : cases)
@@ -1452,7 +1453,7 @@ TEST_F (EditorPresetsInWindow, TheOverwriteQuestionNamesAnotherPresetByItsPlaceI
         editor().savePresetAsAction();
         auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
         ASSERT_NE (nameDialog, nullptr);
-        EXPECT_EQ (nameDialog->textEditor.getText(), c.typed == juce::String ("Bass Presence") ? "My Preset" : c.typed);
+        EXPECT_EQ (nameDialog->textEditor.getText(), c.offered);
         nameDialog->textEditor.setText (c.typed, false);
         nameDialog->textEditor.onReturn();
         runMessageLoopFor (30);
