@@ -289,8 +289,6 @@ void BrasswickZRXAudioProcessorEditor::buildTopBar()
 
     addBarButton (slotAButton, false);
     addBarButton (slotBButton, false);
-    slotAButton.setActive (audioProcessor.isStateA.load());
-    slotBButton.setActive (! audioProcessor.isStateA.load());
     slotAButton.onRightClick = [this] (const juce::MouseEvent&)
     { showStateMenu (0, slotAButton); };
     slotBButton.onRightClick = [this] (const juce::MouseEvent&)
@@ -363,37 +361,7 @@ void BrasswickZRXAudioProcessorEditor::buildOverlays()
 
 void BrasswickZRXAudioProcessorEditor::rebuildSlotMirrors()
 {
-    if (! presetListLoaded)
-        refreshPresetList();
-
-    for (int slot = 0; slot < 2; ++slot)
-    {
-        juce::String name;
-        {
-            const juce::ScopedLock lock (audioProcessor.presetNameLock);
-            name = audioProcessor.slotPresetName[(size_t) slot];
-        }
-        slotPresetNames[slot] = name.trim();
-    }
-
-    if (slotPresetNames[0].isEmpty() || slotPresetNames[1].isEmpty())
-    {
-        const auto id = findDefaultPresetId (presetList);
-
-        for (auto& name : slotPresetNames)
-            if (name.isEmpty())
-                name = id;
-
-        audioProcessor.setSlotPresetName (0, slotPresetNames[0]);
-        audioProcessor.setSlotPresetName (1, slotPresetNames[1]);
-    }
-
-    for (int slot = 0; slot < 2; ++slot)
-        slotDirtyMirror[slot] = audioProcessor.slotDirty[(size_t) slot].load();
-
     trackedParamIds = { ParameterIds::inputGain, ParameterIds::toneTilt, ParameterIds::outputGain, ParameterIds::tubeMix, ParameterIds::tapeMix, ParameterIds::clipMode, ParameterIds::trafoOn, ParameterIds::globalMix, ParameterIds::outLowCutFreq, ParameterIds::outHighCutFreq, ParameterIds::tonePost };
-
-    updatePresetDisplay();
 
     if (auto* bypass = audioProcessor.parameters.getParameter (ParameterIds::bypassOn))
     {
@@ -413,6 +381,34 @@ void BrasswickZRXAudioProcessorEditor::rebuildSlotMirrors()
 
     for (int i = 0; i < (int) trackedParamIds.size(); ++i)
         trackedParamIndex[trackedParamIds[(size_t) i]] = i;
+
+    seenStateRestoreCount = audioProcessor.stateRestoreCount.load();
+    mirrorProcessorSlots();
+}
+
+void BrasswickZRXAudioProcessorEditor::mirrorProcessorSlots()
+{
+    if (! presetListLoaded)
+        refreshPresetList();
+
+    const auto active = audioProcessor.getActiveSlot();
+    slotAButton.setActive (active == 0);
+    slotBButton.setActive (active != 0);
+
+    for (int slot = 0; slot < 2; ++slot)
+        slotPresetNames[slot] = audioProcessor.getSlotPresetName (slot).trim();
+
+    if (slotPresetNames[0].isEmpty() || slotPresetNames[1].isEmpty())
+    {
+        const auto id = findDefaultPresetId (presetList);
+
+        for (auto& name : slotPresetNames)
+            if (name.isEmpty())
+                name = id;
+
+        audioProcessor.setSlotPresetName (0, slotPresetNames[0]);
+        audioProcessor.setSlotPresetName (1, slotPresetNames[1]);
+    }
 
     for (int slot = 0; slot < 2; ++slot)
     {
@@ -569,6 +565,15 @@ void BrasswickZRXAudioProcessorEditor::changeListenerCallback (juce::ChangeBroad
 {
     if (source != &audioProcessor)
         return;
+
+    // A restored state may bring another active slot, other names, flags and
+    // baselines: the editor takes them all over, as a newly opened one would.
+    // Parameter changes alone leave them to their own paths.
+    if (const auto restores = audioProcessor.stateRestoreCount.load(); restores != seenStateRestoreCount)
+    {
+        seenStateRestoreCount = restores;
+        mirrorProcessorSlots();
+    }
 
     refreshOverlayOrder();
     updateClipModeButton();

@@ -136,6 +136,7 @@ public:
     void updatePresetDisplay();
     void initialiseSlotMirror (int slot);
     void loadPresetByName (const juce::String& name);
+    void reportPresetNotLoaded (const juce::String& id, const juce::String& reason);
     juce::File presetFileForId (const juce::String& id) const;
 
     // Preset menu.
@@ -151,6 +152,8 @@ public:
     // Preset save, overwrite and delete. The result callbacks reach the editor
     // only through a safe pointer.
     using SafeEditor = juce::Component::SafePointer<BrasswickZRXAudioProcessorEditor>;
+    // A message with a single "OK", as every preset failure the user can cause ends.
+    void showPresetMessage (const juce::String& title, const juce::String& message);
     void savePresetAsAction();
     static void overwritePresetAction (SafeEditor editor, int result, const juce::String& typedName);
     void savePresetAction (const juce::String& cleanName);
@@ -197,6 +200,7 @@ public:
     std::vector<juce::String> trackedParamIds;
     std::unordered_map<juce::String, int> trackedParamIndex;
     std::atomic<juce::uint32> trackingSuppressedUntilMs { 0 };
+    juce::uint32 seenStateRestoreCount = 0; // the processor's count the mirrors follow
 
     BrasswickZRXAudioProcessor& audioProcessor;
     LumoLookAndFeel lumoLookAndFeel;
@@ -261,6 +265,7 @@ private:
     void styleBarButtons();
     void buildOverlays();
     void rebuildSlotMirrors();
+    void mirrorProcessorSlots();
     void registerParameterListeners();
     static void styleKnob (InteractiveSlider& knob, const juce::String& knobType, float valueTextHeight, juce::Colour textColour);
     void addPanelLabel (juce::Component& panel, juce::Label& label, const juce::String& text, bool passesClicksThrough);

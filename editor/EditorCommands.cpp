@@ -37,11 +37,11 @@ void selectSlot (Editor& editor, int slot)
 // Steps through the preset list from the active slot's preset, wrapping at both
 // ends; a preset missing from the list counts as standing before the first one.
 // The preset is found by its exact id first: names that differ only in letter
-// case are two presets on a file system that tells them apart.
+// case are two presets on a file system that tells them apart. The list is read
+// from the folders anew, as another instance or a file manager may have changed them.
 void stepPreset (Editor& editor, int step)
 {
-    if (! editor.presetListLoaded)
-        editor.refreshPresetList();
+    editor.refreshPresetList();
 
     const auto& list = editor.presetList;
 

@@ -15,13 +15,25 @@ void BrasswickZRXAudioProcessorEditor::refreshPresetList()
     std::vector<juce::File> files;
     const auto root = getPresetRootFolder (presetManager);
     scanPresetFolder (root, root, ids, files);
+    const auto ownPresets = ids.size();
+
+    // An earlier folder's preset that was imported is listed as its copy, or not at
+    // all once the copy was deleted: it must not come back from the earlier folder.
+    const auto imported = presetManager->readImportedLegacyPresets();
+    std::vector<bool> isImported (ownPresets, false);
 
     for (const auto& legacyFolder : presetManager->findLegacyPresetFolders())
+    {
+        const auto firstOfFolder = files.size();
         scanPresetFolder (legacyFolder, legacyFolder, ids, files);
+
+        for (auto i = firstOfFolder; i < files.size(); ++i)
+            isImported.push_back (imported.count (PresetManager::importKeyFor (files[i], legacyFolder)) > 0);
+    }
 
     // The first folder that holds an id is the one it loads and deletes from.
     for (size_t i = 0; i < ids.size(); ++i)
-        if (presetListFiles.emplace (ids[i], files[i]).second)
+        if (! isImported[i] && presetListFiles.emplace (ids[i], files[i]).second)
             presetList.push_back ({ ids[i], ids[i], isFactoryPresetName (ids[i]) });
 
     sortPresetEntriesById (presetList.begin(), presetList.end());
@@ -99,7 +111,9 @@ void BrasswickZRXAudioProcessorEditor::initialiseSlotMirror (int slot)
         audioProcessor.setSlotPresetName (slot, slotPresetNames[slot]);
     }
 
-    if (! audioProcessor.slotHasBaseline[(size_t) slot].load())
+    // Only the active slot's values are live. A slot that is not active gets its
+    // baseline from its own values when it becomes active (the switch captures it).
+    if (slot == audioProcessor.getActiveSlot() && ! audioProcessor.slotHasBaseline[(size_t) slot].load())
         audioProcessor.captureSlotBaseline (slot);
 
     for (int i = 0; i < (int) trackedParamIds.size(); ++i)
@@ -141,41 +155,49 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
 
     auto file = presetFileForId (id);
 
-    for (const juce::String fallback : { "Factory/Default", "Default" })
+    // Only the default preset stands in for another default; a preset the user
+    // chose that has gone is reported, not replaced by a sound they did not choose.
+    if (isDefaultPresetId (id))
     {
-        if (file.existsAsFile() || id.equalsIgnoreCase (fallback))
-            continue;
-
-        if (const auto fallbackFile = presetManager->resolvePresetFile (fallback); fallbackFile.existsAsFile())
+        for (const juce::String fallback : { "Factory/Default", "Default" })
         {
-            id = fallback;
-            file = fallbackFile;
+            if (file.existsAsFile() || id.equalsIgnoreCase (fallback))
+                continue;
+
+            if (const auto fallbackFile = presetManager->resolvePresetFile (fallback); fallbackFile.existsAsFile())
+            {
+                id = fallback;
+                file = fallbackFile;
+            }
         }
-    }
-
-    const auto active = audioProcessor.isStateA.load() ? 0 : 1;
-
-    if (! file.existsAsFile())
-    {
-        slotPresetNames[active] = findDefaultPresetId (presetList);
-        audioProcessor.setSlotPresetName (active, slotPresetNames[active]);
-        updatePresetDisplay();
-        updateClipModeButton();
-        updateStateButtonTexts();
-        repaint();
-        return;
     }
 
     if (presetMenuCallout != nullptr)
         closePresetMenu();
 
+    if (! file.existsAsFile())
+    {
+        reportPresetNotLoaded (id, "could not be found");
+        return;
+    }
+
     auto* bypass = audioProcessor.parameters.getParameter (ParameterIds::bypassOn);
     const auto wasBypassed = bypass != nullptr && bypass->getValue() > 0.5f;
+    const auto active = audioProcessor.getActiveSlot();
+
+    suppressParameterTracking (80);
+
+    // A file the store refuses changes nothing, so the slot keeps its name, its
+    // baseline and its dirty mark: naming it after the file would claim a sound it
+    // does not hold, and a later save would replace that file with it.
+    if (! presetManager->loadPresetFile (file))
+    {
+        reportPresetNotLoaded (id, "could not be read");
+        return;
+    }
 
     slotPresetNames[active] = id;
     audioProcessor.setSlotPresetName (active, id);
-    suppressParameterTracking (80);
-    presetManager->loadPresetFile (file);
 
     // A preset never changes the bypass.
     if (bypass != nullptr && (bypass->getValue() > 0.5f) != wasBypassed)
@@ -186,4 +208,9 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
     updateClipModeButton();
     updateStateButtonTexts();
     updatePresetDisplay();
+}
+
+void BrasswickZRXAudioProcessorEditor::reportPresetNotLoaded (const juce::String& id, const juce::String& reason)
+{
+    showPresetMessage ("Load Preset", id.quoted() + " " + reason + ". Nothing was loaded.");
 }

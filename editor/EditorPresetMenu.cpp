@@ -59,8 +59,8 @@ void BrasswickZRXAudioProcessorEditor::blockPresetMenuReopen()
 
 std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::buildPresetMenuRows()
 {
-    if (! presetListLoaded)
-        refreshPresetList();
+    // Read anew: another instance or a file manager may have changed the folders.
+    refreshPresetList();
 
     auto groups = groupPresetList();
     const auto current = slotPresetNames[audioProcessor.isStateA.load() ? 0 : 1];

@@ -11,12 +11,6 @@ const juce::String deleteTitle ("Delete Preset");
 const juce::String invalidNameTitle ("Invalid Name");
 const juce::String invalidNameMessage ("That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces.");
 
-// A message with a single "OK"; its answer needs no handling.
-void showMessage (juce::Component* parent, const juce::String& title, const juce::String& message)
-{
-    KyvDialog::showConfirmDialog (parent, title, message, "OK", {}, [] (int) {});
-}
-
 struct SaveFailureText
 {
     juce::String title, message;
@@ -45,6 +39,12 @@ SaveFailureText describeSaveFailure (int code)
     }
 }
 } // namespace
+
+// Its answer needs no handling.
+void BrasswickZRXAudioProcessorEditor::showPresetMessage (const juce::String& title, const juce::String& message)
+{
+    KyvDialog::showConfirmDialog (this, title, message, "OK", {}, [] (int) {});
+}
 
 void BrasswickZRXAudioProcessorEditor::savePresetAsAction()
 {
@@ -85,18 +85,25 @@ void BrasswickZRXAudioProcessorEditor::overwritePresetAction (SafeEditor editor,
 
     if (cleanName.isEmpty())
     {
-        showMessage (editor, invalidNameTitle, invalidNameMessage);
+        editor->showPresetMessage (invalidNameTitle, invalidNameMessage);
         editor->repaint();
         return;
     }
 
     // The store saves a clean name to this very file, so the question is about
-    // exactly the file that the save would replace, named as the list shows it.
-    if (editor->presetManager->getUserPresetFile (cleanName).existsAsFile())
+    // exactly the file that the save would replace. It is named by its short name
+    // only when it is the loaded preset's own file; any other preset is named by
+    // its place in the list, so that it cannot pass for the loaded one.
+    const auto target = editor->presetManager->getUserPresetFile (cleanName);
+
+    if (target.existsAsFile())
     {
+        const auto loaded = editor->presetFileForId (editor->slotPresetNames[editor->audioProcessor.getActiveSlot()].trim());
+        const auto named = target == loaded ? cleanName : presetIdForFile (target, getPresetRootFolder (editor->presetManager));
+
         KyvDialog::showConfirmDialog (editor,
                                       "Overwrite Preset",
-                                      cleanName.quoted() + " already exists. Overwrite it?",
+                                      named.quoted() + " already exists. Overwrite it?",
                                       "Overwrite",
                                       "Cancel",
                                       [editor, cleanName] (int answer)
@@ -134,7 +141,7 @@ void BrasswickZRXAudioProcessorEditor::savePresetAction (const juce::String& cle
 
     // The store's own diagnostic is for the log, not for the user.
     const auto failure = describeSaveFailure (result.code);
-    showMessage (this, failure.title, failure.message);
+    showPresetMessage (failure.title, failure.message);
 }
 
 void BrasswickZRXAudioProcessorEditor::deletePresetAction()
@@ -148,13 +155,13 @@ void BrasswickZRXAudioProcessorEditor::deletePresetAction()
 
     if (current.isEmpty())
     {
-        showMessage (this, deleteTitle, "No preset selected. Select a preset to delete.");
+        showPresetMessage (deleteTitle, "No preset selected. Select a preset to delete.");
         return;
     }
 
     if (isFactoryPresetName (current))
     {
-        showMessage (this, deleteTitle, "Factory presets cannot be deleted.");
+        showPresetMessage (deleteTitle, "Factory presets cannot be deleted.");
         return;
     }
 
@@ -193,7 +200,7 @@ void BrasswickZRXAudioProcessorEditor::onDeletePresetConfirmed (SafeEditor edito
         const auto reason = ! exists ? "The preset file no longer exists."
             : ! mayDelete            ? "Only user presets in the preset folder can be deleted."
                                      : "The preset file could not be deleted.";
-        showMessage (editor, deleteTitle, juce::String (reason) + " Nothing was deleted.");
+        editor->showPresetMessage (deleteTitle, juce::String (reason) + " Nothing was deleted.");
         editor->repaint();
         return;
     }

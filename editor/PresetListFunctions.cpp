@@ -20,11 +20,16 @@ void scanPresetFolder (const juce::File& folder, const juce::File& base, std::ve
 
     for (const auto& file : found)
     {
-        const auto relative = file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
-        const auto extensionAt = relative.lastIndexOf (PresetPaths::presetExtension);
-        ids.push_back (extensionAt >= 0 ? relative.substring (0, extensionAt) : relative);
+        ids.push_back (presetIdForFile (file, base));
         files.push_back (file);
     }
+}
+
+juce::String presetIdForFile (const juce::File& file, const juce::File& base)
+{
+    const auto relative = file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
+    const auto extensionAt = relative.lastIndexOf (PresetPaths::presetExtension);
+    return extensionAt >= 0 ? relative.substring (0, extensionAt) : relative;
 }
 
 juce::File getPresetRootFolder (PresetManager* presetManager)
@@ -57,6 +62,11 @@ bool splitPresetName (const juce::String& id, juce::String& category, juce::Stri
 bool isFactoryPresetName (const juce::String& id)
 {
     return id.startsWithIgnoreCase ("Factory/");
+}
+
+bool isDefaultPresetId (const juce::String& id)
+{
+    return id.equalsIgnoreCase (defaultPresetId) || id.equalsIgnoreCase (plainDefaultPresetId);
 }
 
 juce::String findDefaultPresetId (const std::vector<PresetEntry>& list)

@@ -24,6 +24,10 @@ struct PresetGroups
 // those the store's guarded scan finds.
 void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids, std::vector<juce::File>& files);
 
+// The id a scan lists file under: its path relative to base, with '/' separators
+// and without the extension.
+juce::String presetIdForFile (const juce::File& file, const juce::File& base);
+
 // The folder the preset ids are relative to; empty without a preset store.
 juce::File getPresetRootFolder (PresetManager* presetManager);
 
@@ -32,6 +36,9 @@ juce::File getPresetRootFolder (PresetManager* presetManager);
 bool splitPresetName (const juce::String& id, juce::String& category, juce::String& name);
 
 bool isFactoryPresetName (const juce::String& id);
+
+// "Factory/Default" or "Default", in any letter case.
+bool isDefaultPresetId (const juce::String& id);
 
 // The default preset's id as listed, else a plain "Default", else the first entry;
 // "Default" for an empty list. Never empty.

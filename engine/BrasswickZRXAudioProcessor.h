@@ -121,6 +121,9 @@ public:
     std::atomic<bool> isStateA { true };
     std::atomic<bool> uiShortcutsEnabled { true };
     bool stateInitialised = false;
+    // Counts the saved states applied, so that an open editor can tell a restore,
+    // which may change every slot, from a plain parameter change.
+    std::atomic<juce::uint32> stateRestoreCount { 0 };
 
     // The preset store; it borrows parameters, so it is declared after them.
     std::unique_ptr<PresetManager> presetManager;

@@ -114,10 +114,14 @@ void BrasswickZRXAudioProcessor::setStateInformation (const void* data, int size
 
         applySavedGlobalBypass (globalBypassOn);
         stateInitialised = true;
+        ++stateRestoreCount;
+        requestUIUpdate();
     }
     catch (...)
     {
         clearParameterTrackingSuppression();
+        ++stateRestoreCount;
+        requestUIUpdate();
     }
 }
 

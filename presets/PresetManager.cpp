@@ -43,20 +43,23 @@ bool createFolder (const juce::File& folder)
     return folder.isDirectory() || (folder.createDirectory().wasOk() && folder.isDirectory());
 }
 
+constexpr const char* importRecordFileName = ".imported-presets";
+constexpr size_t maxImportRecordBytes = 16 * 1024 * 1024;
+
 // Copies file to dest when nothing is there yet; the import never replaces anything.
 // The copy goes through the checked writer: a short write leaves no truncated file
 // that would shadow the original for good, and the next start tries again.
-void copyIfAbsent (const juce::File& file, const juce::File& dest)
+bool copyIfAbsent (const juce::File& file, const juce::File& dest)
 {
     if (dest == juce::File() || dest.exists() || ! createFolder (dest.getParentDirectory()))
-        return;
+        return false;
 
     juce::MemoryBlock content;
 
     if (! file.loadFileAsData (content) || (juce::int64) content.getSize() != file.getSize())
-        return;
+        return false;
 
-    PresetFileWriter::replaceFileContent (dest, content.getData(), content.getSize(), { 32768, true });
+    return PresetFileWriter::replaceFileContent (dest, content.getData(), content.getSize(), { 32768, true }) == PresetFileWriter::Outcome::written;
 }
 
 bool isNameCharacterForbidden (juce::juce_wchar c)
@@ -145,11 +148,17 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parametersToUs
     presetsFolder.getChildFile (factoryFolderName).createDirectory();
     presetsFolder.getChildFile (userFolderName).createDirectory();
 
+    auto imported = readImportedLegacyPresets();
+    const auto importedBefore = imported.size();
+
     for (const auto& legacyFolder : findLegacyPresetFolders())
     {
-        copyMissingPresetFiles (legacyFolder.getChildFile (userFolderName), presetsFolder.getChildFile (userFolderName));
-        importLegacyTopLevelPresets (legacyFolder);
+        importLegacyUserPresets (legacyFolder, imported);
+        importLegacyTopLevelPresets (legacyFolder, imported);
     }
+
+    if (imported.size() != importedBefore)
+        writeImportRecord (imported);
 
     installFactoryPresets();
 }
@@ -188,8 +197,11 @@ juce::Array<juce::File> PresetManager::findLegacyPresetFolders() const
     return result;
 }
 
-void PresetManager::copyMissingPresetFiles (const juce::File& source, const juce::File& target)
+void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, ImportedPresets& imported)
 {
+    const auto source = legacyFolder.getChildFile (userFolderName);
+    const auto target = presetsFolder.getChildFile (userFolderName);
+
     for (const auto& file : PresetPaths::findPresetFiles (source, true))
     {
         const auto relativePath = file.getRelativePathFrom (source).replaceCharacter ('\\', '/');
@@ -197,19 +209,77 @@ void PresetManager::copyMissingPresetFiles (const juce::File& source, const juce
         if (relativePath.isEmpty() || ! PresetPaths::isPlainRelativePath (relativePath))
             continue;
 
-        copyIfAbsent (file, PresetPaths::childInside (target, relativePath));
+        importOnce (file, legacyFolder, PresetPaths::childInside (target, relativePath), imported);
     }
 }
 
-void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder)
+void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder, ImportedPresets& imported)
 {
     for (const auto& file : PresetPaths::findPresetFiles (legacyFolder, false))
     {
         const auto clean = sanitisePresetName (file.getFileNameWithoutExtension());
 
         if (clean.isNotEmpty())
-            copyIfAbsent (file, PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension));
+            importOnce (file, legacyFolder, PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension), imported);
     }
+}
+
+// A preset already in place counts as imported too: it came in with an earlier
+// start, or the user has one of that name, and either way the earlier copy must
+// not come back once it is deleted.
+void PresetManager::importOnce (const juce::File& legacyFile, const juce::File& legacyFolder, const juce::File& dest, ImportedPresets& imported)
+{
+    const auto key = importKeyFor (legacyFile, legacyFolder);
+
+    if (imported.count (key) > 0)
+        return;
+
+    if (PresetPaths::existsAsFile (dest) || copyIfAbsent (legacyFile, dest))
+        if (! key.containsAnyOf ("\r\n")) // the record holds one path a line
+            imported.insert (key);
+}
+
+juce::String PresetManager::importKeyFor (const juce::File& legacyFile, const juce::File& legacyFolder)
+{
+    return legacyFile.getRelativePathFrom (legacyFolder).replaceCharacter ('\\', '/');
+}
+
+juce::File PresetManager::importRecordFile() const
+{
+    return PresetPaths::childInside (presetsFolder, importRecordFileName);
+}
+
+// The record is the store's own file, but a damaged one must not stall a start:
+// one that cannot be read counts as empty, and the import runs as on a first start.
+PresetManager::ImportedPresets PresetManager::readImportedLegacyPresets() const
+{
+    ImportedPresets imported;
+    const auto record = importRecordFile();
+
+    if (! PresetPaths::isRegularFile (record))
+        return imported;
+
+    juce::FileInputStream stream (record);
+    juce::MemoryBlock data;
+
+    if (! stream.openedOk() || stream.readIntoMemoryBlock (data, (juce::int64) (maxImportRecordBytes + 1)) > maxImportRecordBytes)
+        return imported;
+
+    for (const auto& line : juce::StringArray::fromLines (data.toString()))
+        if (line.isNotEmpty())
+            imported.insert (line);
+
+    return imported;
+}
+
+void PresetManager::writeImportRecord (const ImportedPresets& imported) const
+{
+    juce::MemoryOutputStream text;
+
+    for (const auto& key : imported)
+        text << key << "\n";
+
+    PresetFileWriter::replaceFileContent (importRecordFile(), text.getData(), text.getDataSize(), { 32768, true });
 }
 
 //==============================================================================
@@ -352,20 +422,20 @@ bool PresetManager::isInsidePresetFolders (const juce::File& file) const
     return false;
 }
 
-void PresetManager::loadPresetFile (const juce::File& file)
+bool PresetManager::loadPresetFile (const juce::File& file)
 {
     if (! PresetPaths::existsAsFile (file))
-        return;
+        return false;
 
     const auto xml = PresetFileReader::readDocument (file);
 
     if (xml == nullptr)
-        return;
+        return false;
 
     auto tree = juce::ValueTree::fromXml (*xml);
 
     if (! tree.isValid())
-        return;
+        return false;
 
     const auto stateType = parameters.state.getType();
 
@@ -373,7 +443,7 @@ void PresetManager::loadPresetFile (const juce::File& file)
     {
         // Presets of other versions are trusted only where the store keeps them.
         if (! isInsidePresetFolders (file))
-            return;
+            return false;
 
         juce::ValueTree reRooted (stateType);
         reRooted.copyPropertiesFrom (tree, nullptr);
@@ -388,12 +458,16 @@ void PresetManager::loadPresetFile (const juce::File& file)
 
     // A file that names parameters but gives them no usable number is broken, and
     // must not reset everything to the defaults either.
-    if (applyPresetValues (tree) || holdsNonFiniteValue (tree))
-        return;
+    if (applyPresetValues (tree))
+        return true;
+
+    if (holdsNonFiniteValue (tree))
+        return false;
 
     addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
     ParameterTrees::readValuesAsNumbers (tree);
     parameters.replaceState (tree);
+    return true;
 }
 
 bool PresetManager::applyPresetValues (const juce::ValueTree& tree)

@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <set>
+
 // The preset store of one plug-in instance: the preset folders, the import of
 // presets kept in earlier folders, the factory presets, and the turning of ids
 // and typed names into files that are loaded into, or saved from, the parameters.
@@ -23,10 +25,15 @@ public:
 
     ~PresetManager();
 
-    // Folders and import.
+    // Folders and import. Each earlier preset is imported once and remembered by
+    // its path inside its earlier folder, so that one the user deleted stays deleted;
+    // the earlier folders themselves are only read.
+    using ImportedPresets = std::set<juce::String>;
     juce::Array<juce::File> findLegacyPresetFolders() const;
-    static void copyMissingPresetFiles (const juce::File& source, const juce::File& target);
-    void importLegacyTopLevelPresets (const juce::File& legacyFolder);
+    void importLegacyUserPresets (const juce::File& legacyFolder, ImportedPresets& imported);
+    void importLegacyTopLevelPresets (const juce::File& legacyFolder, ImportedPresets& imported);
+    ImportedPresets readImportedLegacyPresets() const;
+    static juce::String importKeyFor (const juce::File& legacyFile, const juce::File& legacyFolder);
 
     // Ids and names.
     juce::File resolvePresetFile (const juce::String& id) const;
@@ -35,7 +42,8 @@ public:
     juce::File getUserPresetFile (const juce::String& name) const;
 
     // Reading and writing.
-    void loadPresetFile (const juce::File& file);
+    // True when the file's values were applied; a file it refuses changes nothing.
+    bool loadPresetFile (const juce::File& file);
     PresetSaveResult saveUserPreset (const juce::String& name, juce::String& savedId, juce::File& savedFile);
     PresetSaveResult preparePresetTarget (const juce::File& target) const;
     PresetSaveResult writeStateToPresetFile (const juce::File& target);
@@ -58,6 +66,9 @@ private:
     const juce::File userDataFolder, commonDataFolder;
 
     bool isInsidePresetFolders (const juce::File& file) const;
+    juce::File importRecordFile() const;
+    void writeImportRecord (const ImportedPresets& imported) const;
+    void importOnce (const juce::File& legacyFile, const juce::File& legacyFolder, const juce::File& dest, ImportedPresets& imported);
     juce::File findInLegacyFolders (const juce::String& relativePath, bool searchUserFolderFirst) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)

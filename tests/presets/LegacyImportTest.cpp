@@ -167,3 +167,33 @@ TEST_F (LegacyImport, ScansListOnlyFilesThatIdsFindAgain)
         EXPECT_EQ (PresetPaths::findPresetFiles (user, true).size(), 2);
     }
 }
+
+TEST_F (LegacyImport, EachEarlierPresetIsImportedOnceSoADeletedOneStaysDeleted)
+{
+    writeText (userLegacy.getChildFile ("User/Bass/Deep.kyv"), "legacy deep");
+    writeText (commonLegacy.getChildFile ("User/Bass/Deep.kyv"), "common deep");
+    writeText (userLegacy.getChildFile ("  Warm   Pad .kyv"), "warm pad");
+
+    auto store = makeStore();
+    EXPECT_EQ (store->readImportedLegacyPresets(), (PresetManager::ImportedPresets { "User/Bass/Deep.kyv", "  Warm   Pad .kyv" }));
+
+    ASSERT_TRUE (presetsFolder().getChildFile ("User/Bass/Deep.kyv").deleteFile());
+    ASSERT_TRUE (presetsFolder().getChildFile ("Warm Pad.kyv").deleteFile());
+    makeStore();
+
+    EXPECT_FALSE (presetsFolder().getChildFile ("User/Bass/Deep.kyv").exists()) << "neither earlier copy comes back";
+    EXPECT_FALSE (presetsFolder().getChildFile ("Warm Pad.kyv").exists());
+    EXPECT_EQ (userLegacy.getChildFile ("User/Bass/Deep.kyv").loadFileAsString(), "legacy deep");
+    EXPECT_EQ (commonLegacy.getChildFile ("User/Bass/Deep.kyv").loadFileAsString(), "common deep");
+    EXPECT_EQ (userLegacy.getChildFile ("  Warm   Pad .kyv").loadFileAsString(), "warm pad");
+
+    // A record that cannot be read (here a pipe, which a plain read would wait on)
+    // counts as empty: the import runs as on a first start, and a new record is written.
+    const auto record = presetsFolder().getChildFile (".imported-presets");
+    ASSERT_TRUE (record.deleteFile());
+    ASSERT_EQ (mkfifo (record.getFullPathName().toRawUTF8(), 0644), 0);
+    store = makeStore();
+    EXPECT_EQ (presetsFolder().getChildFile ("Warm Pad.kyv").loadFileAsString(), "warm pad");
+    EXPECT_TRUE (PresetPaths::isRegularFile (record));
+    EXPECT_EQ (store->readImportedLegacyPresets().size(), 2u);
+}

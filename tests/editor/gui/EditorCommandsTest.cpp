@@ -174,14 +174,11 @@ struct CommandRow
 
 const auto noSetUp = [] (Editor&) {};
 
-// Whatever preset files the process's home holds by now: these rows check the
-// routing and the flash, and stepping through a real list is tested with the
-// presets.
+// Without a preset store there is nothing to step to, whatever preset files the
+// process's home holds by now: these rows check the routing and the flash, and
+// stepping through a real list is tested with the presets.
 const auto withNoPresets = [] (Editor& editor)
-{
-    editor.presetList.clear();
-    editor.presetListLoaded = true;
-};
+{ editor.presetManager = nullptr; };
 const auto changesNothing = [] (Observed&) {};
 
 std::function<void (Editor&)> clickOn (BarButton Editor::*button)

@@ -133,6 +133,24 @@ protected:
         EXPECT_EQ (content->messageLabel.getText(), message);
     }
 
+    // As a click on a preset's row does: the choice, then the request to close.
+    void pickInMenu (KyvDialog::PresetCalloutContent& content, const juce::String& id)
+    {
+        const auto chosen = content.onPresetChosen;
+        const auto dismiss = content.onDismiss;
+        chosen (id);
+        dismiss();
+        runMessageLoopFor (20);
+    }
+
+    // The active slot's name in the editor and the processor, and the display.
+    void expectActiveSlot (const juce::String& id, const juce::String& shown)
+    {
+        EXPECT_EQ (editor().slotPresetNames[active()], id);
+        EXPECT_EQ (processorSlotName (active()), id);
+        EXPECT_EQ (displayText(), shown);
+    }
+
     KyvDialog::PresetCalloutContent* openMenuContent()
     {
         auto* callout = editor().presetMenuCallout.getComponent();
@@ -303,18 +321,11 @@ TEST_F (EditorPresets, PickingAPresetLoadsItsOwnFileClosesTheMenuAndKeepsTheBypa
     auto* content = openMenuContent();
     ASSERT_NE (content, nullptr);
 
-    // As a click on the row does: the choice, then the request to close.
-    const auto chosen = content->onPresetChosen;
-    const auto dismiss = content->onDismiss;
-    chosen ("Foo");
-    dismiss();
-    runMessageLoopFor (20);
+    pickInMenu (*content, "Foo");
 
     EXPECT_EQ (editor().presetMenuCallout.getComponent(), nullptr);
     EXPECT_FLOAT_EQ (tubeMix(), 22.0f) << "the top-level Foo, not User/Foo";
-    EXPECT_EQ (editor().slotPresetNames[active()], "Foo");
-    EXPECT_EQ (processorSlotName (active()), "Foo");
-    EXPECT_EQ (displayText(), " Foo ");
+    expectActiveSlot ("Foo", " Foo ");
     EXPECT_TRUE (editor().isParameterOn (ParameterIds::bypassOn)) << "a preset never changes the bypass";
 
     editor().loadPresetByName ("User/Foo");
@@ -331,44 +342,40 @@ TEST_F (EditorPresets, PickingAPresetLoadsItsOwnFileClosesTheMenuAndKeepsTheBypa
     EXPECT_EQ (editor().slotPresetNames[1 - active()], "Factory/Default");
 }
 
-TEST_F (EditorPresets, LoadingAMissingOrEmptyNameFallsBackToTheDefault)
+TEST_F (EditorPresets, AnEmptyNameLoadsTheDefaultWhichFallsBackToAPlainDefault)
 {
     editor().loadPresetByName ("User/Mine");
     ASSERT_FLOAT_EQ (tubeMix(), 11.0f);
 
-    editor().loadPresetByName ("User/Nowhere");
-    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
-    EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
-
-    editor().loadPresetByName ("User/Mine");
     editor().loadPresetByName ("   ");
     EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
     EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
 
-    // A listed file that went away falls back too, and never to a namesake elsewhere.
+    // Without the factory default, a top-level "Default" stands in for it (as after a delete).
     editor().loadPresetByName ("User/Mine");
-    ASSERT_TRUE (presets.getChildFile ("Foo.kyv").deleteFile());
-    editor().loadPresetByName ("Foo");
-    EXPECT_EQ (editor().slotPresetNames[active()], "Factory/Default");
-    EXPECT_FLOAT_EQ (tubeMix(), defaultTubeMix);
+    ASSERT_TRUE (presets.getChildFile ("Factory/Default.kyv").deleteFile());
+    writePreset (presets.getChildFile ("Default.kyv"), 9.0f);
+    editor().loadPresetByName ("Factory/Default");
+    EXPECT_EQ (editor().slotPresetNames[active()], "Default");
+    EXPECT_FLOAT_EQ (tubeMix(), 9.0f);
+    EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
 }
 
-// With no file for the id, for "Factory/Default" or for "Default", a load only names
-// the slot after the list's default entry: the parameters stay as they are, the
-// slot as dirty as it was, nothing flashes and an open menu stays open.
-TEST (EditorPresetsWithoutDefault, LoadingOnlyNamesTheSlotAfterTheListsDefaultEntry)
+// A load that applies nothing leaves the slot as it was: its name, its dirty mark,
+// every parameter and its baseline; the menu closes and a message says so.
+TEST (EditorPresetsWithoutDefault, ALoadWithNoFileToApplyChangesNothingAndSaysSo)
 {
     struct Case
     {
         const char* what;
         juce::StringArray presetIds;
-        const char* name;
-        const char* shown;
+        const char* requested;
     };
 
     const Case cases[] {
-        { "user presets only", { "User/Beta", "User/Alpha" }, "User/Alpha", " Alpha * " },
-        { "no preset at all", {}, "Default", " Default * " },
+        { "the default, with user presets only", { "User/Beta", "User/Alpha" }, "Factory/Default" },
+        { "the default, with no preset at all", {}, "Factory/Default" },
+        { "a preset that is nowhere", { "User/Alpha" }, "User/Gone" },
     };
 
     for (const auto& c : cases)
@@ -387,26 +394,39 @@ TEST (EditorPresetsWithoutDefault, LoadingOnlyNamesTheSlotAfterTheListsDefaultEn
 
         auto& editor = fixture.openEditor();
         auto& processor = fixture.processor;
+        const auto active = processor.isStateA.load() ? 0 : 1;
+        editor.slotPresetNames[active] = "User/Earlier";
+        processor.setSlotPresetName (active, "User/Earlier");
         processor.parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.37f);
         processor.parameters.getParameter (ParameterIds::bypassOn)->setValueNotifyingHost (1.0f);
+        editor.deliverRequestedUpdate();
+        ASSERT_EQ (editor.presetDisplayButton.getButtonText(), " Earlier * ");
         const auto before = processor.parameters.copyState().createXml()->toString();
-        const auto active = processor.isStateA.load() ? 0 : 1;
+        const auto baselineBefore = processor.formatBaselineList (active);
 
         editor.showPresetMenu();
         ASSERT_NE (editor.presetMenuCallout.getComponent(), nullptr);
         editor.presetFlashOverlay.stopTimer();
 
-        editor.loadPresetByName ("User/Gone");
+        editor.loadPresetByName (c.requested);
+        runMessageLoopFor (10);
 
-        EXPECT_EQ (editor.slotPresetNames[active], juce::String (c.name));
-        EXPECT_EQ (processor.getSlotPresetName (active), juce::String (c.name));
-        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), juce::String (c.shown));
+        EXPECT_EQ (editor.slotPresetNames[active], "User/Earlier");
+        EXPECT_EQ (processor.getSlotPresetName (active), "User/Earlier");
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Earlier * ");
+        EXPECT_TRUE (processor.slotDirty[(size_t) active].load());
+        EXPECT_EQ (processor.formatBaselineList (active), baselineBefore);
         EXPECT_EQ (processor.parameters.copyState().createXml()->toString(), before) << "no parameter moved";
-        EXPECT_NE (editor.presetMenuCallout.getComponent(), nullptr) << "the menu stays open";
+        EXPECT_EQ (editor.presetMenuCallout.getComponent(), nullptr) << "the message is not hidden behind the menu";
         EXPECT_FALSE (editor.presetFlashOverlay.isTimerRunning());
-        EXPECT_FALSE (editor.isParameterTrackingSuppressed());
 
-        editor.closePresetMenu();
+        auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (editor.activeDialogHost.getComponent());
+        auto* message = host != nullptr ? dynamic_cast<KyvDialog::ConfirmContent*> (host->getContent()) : nullptr;
+        ASSERT_NE (message, nullptr);
+        EXPECT_EQ (message->titleLabel.getText(), "Load Preset");
+        EXPECT_EQ (message->messageLabel.getText(), juce::String (c.requested).quoted() + " could not be found. Nothing was loaded.");
+        EXPECT_FALSE (message->cancelButton.isVisible());
+
         fixture.closeEditor();
         runMessageLoopFor (5);
     }
@@ -562,8 +582,9 @@ TEST_F (EditorPresets, OverwritingAsksFirstAndCancelKeepsTheFile)
     const auto original = mine.loadFileAsString();
     setParameter (ParameterIds::tubeMix, 0.6f);
 
+    // A factory preset is loaded: the question names the user preset by its place.
     BrasswickZRXAudioProcessorEditor::overwritePresetAction (&editor(), 1, " Mine ");
-    expectMessage ("Overwrite Preset", "\"Mine\" already exists. Overwrite it?");
+    expectMessage ("Overwrite Preset", "\"User/Mine\" already exists. Overwrite it?");
     EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->okButton.getButtonText(), "OVERWRITE");
     EXPECT_EQ (dialog<KyvDialog::ConfirmContent>()->cancelButton.getButtonText(), "CANCEL");
     answer (false);
@@ -1165,8 +1186,12 @@ TEST_F (EditorPresets, TheOverwriteQuestionComesExactlyWhenTheFileToBeWrittenExi
             user.getChildFile ("LEAD.kyv").deleteFile();
             lead.deleteFile();
 
+            // The loaded preset is the one asked about, so the question names it short.
             if (leadExists)
+            {
                 writePreset (lead, 5.0f);
+                editor().loadPresetByName ("User/Lead");
+            }
 
             // On a file system that tells letter case apart, "LEAD" is a file of its own.
             const auto target = user.getChildFile (juce::String (c.name) + ".kyv");
@@ -1198,5 +1223,328 @@ TEST_F (EditorPresets, TheOverwriteQuestionComesExactlyWhenTheFileToBeWrittenExi
             EXPECT_EQ (editor().slotPresetNames[active()], "User/" + juce::String (c.name));
             EXPECT_EQ (displayText(), " " + juce::String (c.name) + " ");
         }
+    }
+}
+
+namespace
+{
+// The question or message on top of an editor, or null.
+KyvDialog::ConfirmContent* confirmOn (BrasswickZRXAudioProcessorEditor& editor)
+{
+    auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (editor.activeDialogHost.getComponent());
+    return host != nullptr ? dynamic_cast<KyvDialog::ConfirmContent*> (host->getContent()) : nullptr;
+}
+
+// Deletes the preset loaded in the editor through its own flow: the question, then "Delete".
+void deleteThroughEditor (BrasswickZRXAudioProcessorEditor& editor, const juce::String& id)
+{
+    editor.loadPresetByName (id);
+    editor.deletePresetAction();
+    auto* question = confirmOn (editor);
+    ASSERT_NE (question, nullptr);
+    question->okButton.onClick();
+    runMessageLoopFor (20);
+}
+
+juce::StringArray presetRowIds (BrasswickZRXAudioProcessorEditor& editor)
+{
+    juce::StringArray ids;
+
+    for (const auto& row : editor.buildPresetMenuRows())
+        if (row.kind == PresetMenuRow::preset)
+            ids.add (row.id);
+
+    return ids;
+}
+
+// Every file below a folder with its bytes.
+std::map<juce::String, juce::MemoryBlock> folderContent (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> content;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+        entry.getFile().loadFileAsData (content[entry.getFile().getRelativePathFrom (folder)]);
+
+    return content;
+}
+} // namespace
+
+// Undo, or a project recalled with the window open: the processor's slots change
+// under the editor, which must then show them as a newly opened editor would.
+TEST_F (EditorPresetsInWindow, AStateTheHostRestoresBringsItsSlotsNamesAndSoundsIntoTheEditor)
+{
+    writePreset (presets.getChildFile ("User/Other.kyv"), 45.0f);
+    editor().loadPresetByName ("User/Mine");
+    ASSERT_EQ (displayText(), " Mine ");
+
+    // The state to restore, made by another instance: A "User/Other", B active with
+    // "Factory/Bass Presence".
+    juce::MemoryBlock state;
+    {
+        EditorFixture other;
+        other.editor->loadPresetByName ("User/Other");
+        other.editor->handleCommandMessage (switchSlotCommand);
+        other.editor->loadPresetByName ("Factory/Bass Presence");
+        other.processor.getStateInformation (state);
+    }
+
+    processor().setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return displayText() == " Bass Presence "; }))
+        << "the display still shows" << displayText();
+
+    EXPECT_FALSE (editor().slotAButton.isActive);
+    EXPECT_TRUE (editor().slotBButton.isActive);
+    EXPECT_EQ (editor().slotPresetNames[0], "User/Other");
+    EXPECT_EQ (editor().slotPresetNames[1], "Factory/Bass Presence");
+
+    // Delete and save act on what is shown.
+    editor().deletePresetAction();
+    expectMessage ("Delete Preset", "Factory presets cannot be deleted.");
+    answer (true);
+    EXPECT_TRUE (presets.getChildFile ("User/Mine.kyv").existsAsFile());
+
+    // A plays its own preset under its own name.
+    stopFlashes();
+    click (editor().slotAButton);
+    EXPECT_EQ (active(), 0);
+    EXPECT_EQ (displayText(), " Other ");
+    EXPECT_FLOAT_EQ (tubeMix(), 45.0f);
+    EXPECT_FALSE (processor().slotDirty[0].load());
+}
+
+TEST_F (EditorPresetsInWindow, APresetTheStoreRefusesKeepsTheSlotAsItWasAndSaysSo)
+{
+    const auto edited = presets.getChildFile ("User/Edited.kyv");
+    writePreset (edited, 66.0f);
+    const auto whole = edited.loadFileAsString();
+
+    struct Case
+    {
+        const char* what;
+        juce::String content;
+    };
+
+    const Case cases[] {
+        { "a hand-added comment", whole.replace ("<PARAM id=\"tubeMix\"", "<!-- louder -->\n  <PARAM id=\"tubeMix\"") },
+        { "an empty file", {} },
+        { "a truncated file", whole.substring (0, whole.length() / 2) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor().loadPresetByName ("Factory/Default");
+        runMessageLoopUntil ([this]
+                             { return ! editor().isParameterTrackingSuppressed(); });
+        setParameter (ParameterIds::tubeMix, 0.3f);
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return displayText() == " Default * "; }));
+        const auto baseline = processor().formatBaselineList (active());
+        ASSERT_TRUE (edited.replaceWithText (c.content));
+
+        click (editor().presetDisplayButton);
+        auto* content = openMenuContent();
+        ASSERT_NE (content, nullptr);
+        pickInMenu (*content, "User/Edited");
+
+        expectActiveSlot ("Factory/Default", " Default * ");
+        EXPECT_TRUE (processor().slotDirty[(size_t) active()].load());
+        EXPECT_EQ (processor().formatBaselineList (active()), baseline);
+        EXPECT_FLOAT_EQ (tubeMix(), 30.0f);
+        EXPECT_FALSE (presetMenuOpen());
+        expectMessage ("Load Preset", "\"User/Edited\" could not be read. Nothing was loaded.");
+        answer (true);
+
+        // A save offers no name the sound never had.
+        editor().savePresetAsAction();
+        auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        EXPECT_EQ (nameDialog->textEditor.getText(), "My Preset");
+        nameDialog->cancelButton.onClick();
+        runMessageLoopFor (20);
+        runMessageLoopFor (240); // past the menu's reopen block
+    }
+}
+
+// Two instances side by side: what one saves and deletes, the other's menu and
+// arrows follow; a preset gone since the menu opened is reported and nothing is lost.
+TEST_F (EditorPresetsInWindow, TheMenuAndArrowsFollowWhatAnotherInstanceSavesAndDeletes)
+{
+    EditorFixture other; // driven through its own calls; the window is this editor's
+    const auto fresh = presets.getChildFile ("User/Fresh.kyv");
+
+    other.processor.parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.61f);
+    other.editor->savePresetAction ("Fresh");
+    ASSERT_TRUE (fresh.existsAsFile());
+
+    // The arrows first, so that no menu has read the folders for them.
+    editor().loadPresetByName ("User/Foo");
+    stopFlashes();
+    click (editor().nextPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Fresh");
+    EXPECT_EQ (displayText(), " Fresh ");
+    EXPECT_FLOAT_EQ (tubeMix(), 61.0f);
+    EXPECT_TRUE (presetRowIds (editor()).contains ("User/Fresh"));
+
+    deleteThroughEditor (*other.editor, "User/Fresh");
+    ASSERT_FALSE (fresh.exists());
+
+    editor().loadPresetByName ("User/Foo");
+    click (editor().nextPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Live/Stage") << "the arrows step past the deleted preset";
+    click (editor().prevPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Foo");
+    EXPECT_FALSE (presetRowIds (editor()).contains ("User/Fresh"));
+
+    // Saved again, listed in an open menu, then deleted before the pick.
+    other.editor->savePresetAction ("Fresh");
+    runMessageLoopUntil ([this]
+                         { return ! editor().isParameterTrackingSuppressed(); });
+    setParameter (ParameterIds::tubeMix, 0.2f);
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return displayText() == " Foo * "; }));
+    runMessageLoopFor (240); // past the menu's reopen block
+    click (editor().presetDisplayButton);
+    auto* content = openMenuContent();
+    ASSERT_NE (content, nullptr);
+    ASSERT_TRUE (std::any_of (content->allRows.begin(), content->allRows.end(), [] (const PresetMenuRow& row)
+                              { return row.id == "User/Fresh"; }));
+    deleteThroughEditor (*other.editor, "User/Fresh");
+
+    pickInMenu (*content, "User/Fresh");
+
+    expectActiveSlot ("User/Foo", " Foo * ");
+    EXPECT_FLOAT_EQ (tubeMix(), 20.0f);
+    expectMessage ("Load Preset", "\"User/Fresh\" could not be found. Nothing was loaded.");
+    answer (true);
+}
+
+// The save target stays "User/" + the typed name; the question names it so that it
+// cannot pass for the loaded preset when it is another one.
+TEST_F (EditorPresetsInWindow, TheOverwriteQuestionNamesAnotherPresetByItsPlaceInTheList)
+{
+    writePreset (presets.getChildFile ("User/Drums/Kick.kyv"), 14.0f);
+    writePreset (presets.getChildFile ("User/Kick.kyv"), 15.0f);
+    writePreset (presets.getChildFile ("User/Bass Presence.kyv"), 16.0f);
+
+    struct Case
+    {
+        const char* loaded;
+        const char* offered; // by the save dialog
+        const char* typed;
+        const char* named;
+    };
+
+    const Case cases[] {
+        { "User/Drums/Kick", "Kick", "Kick", "User/Kick" },
+        { "Foo", "Foo", "Foo", "User/Foo" },
+        { "Factory/Bass Presence", "My Preset", "Bass Presence", "User/Bass Presence" },
+        { "User/Mine", "Mine", "Mine", "Mine" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.loaded);
+        editor().loadPresetByName (c.loaded);
+        ASSERT_EQ (editor().slotPresetNames[active()], c.loaded);
+        const auto loadedFile = editor().presetFileForId (c.loaded);
+        const auto target = presets.getChildFile ("User/" + juce::String (c.typed) + ".kyv");
+        const auto loadedBefore = loadedFile.loadFileAsString();
+        setParameter (ParameterIds::tubeMix, 0.8f);
+
+        editor().savePresetAsAction();
+        auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        EXPECT_EQ (nameDialog->textEditor.getText(), c.offered);
+        nameDialog->textEditor.setText (c.typed, false);
+        nameDialog->textEditor.onReturn();
+        runMessageLoopFor (30);
+
+        expectMessage ("Overwrite Preset", juce::String (c.named).quoted() + " already exists. Overwrite it?");
+        answer (true);
+
+        EXPECT_FLOAT_EQ (valueInFile (target, ParameterIds::tubeMix), 80.0f);
+
+        if (loadedFile != target)
+            EXPECT_EQ (loadedFile.loadFileAsString(), loadedBefore) << "the loaded preset was replaced";
+
+        EXPECT_EQ (editor().slotPresetNames[active()], "User/" + juce::String (c.typed));
+    }
+}
+
+// An earlier version's preset, once imported and deleted, stays deleted: not listed
+// from the earlier folder, not imported by the next instance, and that folder is
+// left as it was.
+TEST_F (EditorPresetsInWindow, ADeletedImportStaysDeletedAndTheEarlierFolderIsUntouched)
+{
+    const auto earlierBefore = folderContent (legacy);
+
+    for (const auto* id : { "User/Older", "Imported" })
+    {
+        SCOPED_TRACE (id);
+        deleteThroughEditor (editor(), id);
+        EXPECT_EQ (confirmOn (editor()), nullptr) << "the delete worked";
+        EXPECT_FALSE (presets.getChildFile (juce::String (id) + ".kyv").exists());
+        EXPECT_FALSE (presetRowIds (editor()).contains (id));
+    }
+
+    EditorFixture next;
+    EXPECT_FALSE (presets.getChildFile ("User/Older.kyv").exists());
+    EXPECT_FALSE (presets.getChildFile ("Imported.kyv").exists());
+
+    for (auto* listing : { &editor(), next.editor.get() })
+    {
+        const auto ids = presetRowIds (*listing);
+        EXPECT_FALSE (ids.contains ("User/Older"));
+        EXPECT_FALSE (ids.contains ("Imported"));
+        EXPECT_TRUE (ids.contains ("Legacy/Old")) << "a category that is never imported is still listed";
+    }
+
+    EXPECT_TRUE (folderContent (legacy) == earlierBefore) << "the earlier folder changed";
+}
+
+// Slot B, reset and never touched, stays clean whatever slot A did meanwhile, after
+// a new editor and after a project reload alike.
+TEST_F (EditorPresetsInWindow, AnUntouchedSlotStaysCleanWhenItBecomesActive)
+{
+    for (const auto reloadProject : { false, true })
+    {
+        SCOPED_TRACE (reloadProject ? "project reloaded" : "editor reopened");
+        EditorFixture instance;
+        ASSERT_TRUE (instance.editor->resetSlot (1));
+        instance.processor.parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.7f);
+        instance.processor.parameters.getParameter (ParameterIds::inputGain)->setValueNotifyingHost (0.9f);
+
+        std::unique_ptr<EditorFixture> reloaded;
+        auto* shown = &instance;
+
+        if (reloadProject)
+        {
+            juce::MemoryBlock project;
+            instance.processor.getStateInformation (project);
+            instance.closeEditor();
+            reloaded = std::make_unique<EditorFixture>();
+            reloaded->closeEditor();
+            reloaded->processor.setStateInformation (project.getData(), (int) project.getSize());
+            shown = reloaded.get();
+        }
+
+        auto& editor = shown->openEditor();
+        showAsFocusedWindow (editor);
+        const auto centre = editor.getLocalArea (&editor.slotBButton, editor.slotBButton.getLocalBounds()).getCentre().toFloat();
+        sendMouse (editor, centre, juce::ModifierKeys::leftButtonModifier);
+        sendMouse (editor, centre, {});
+        runMessageLoopFor (30);
+
+        ASSERT_FALSE (shown->processor.isStateA.load());
+        EXPECT_FALSE (shown->processor.slotDirty[1].load());
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Default ");
+
+        shown->openEditor();
+        EXPECT_EQ (shown->editor->presetDisplayButton.getButtonText(), " Default ");
+        juce::MemoryBlock saved;
+        shown->processor.getStateInformation (saved);
+        EXPECT_FALSE (shown->processor.slotDirty[1].load()) << "saved with the project as modified";
     }
 }
