@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+
 namespace ParameterIds
 {
 inline constexpr const char* bypassOn = "bypassOn";
@@ -16,6 +18,8 @@ inline constexpr const char* tonePost = "tonePost";
 inline constexpr const char* toneTilt = "toneTilt";
 inline constexpr const char* tubeMix = "tubeMix";
 inline constexpr const char* tapeMix = "tapeMix";
+
+inline constexpr std::array all { bypassOn, inputGain, outputGain, trafoOn, outLowCutFreq, outHighCutFreq, globalMix, clipMode, tonePost, toneTilt, tubeMix, tapeMix };
 } // namespace ParameterIds
 
 // The value-tree type of the parameter store: the root of every slot, preset and

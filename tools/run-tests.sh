@@ -47,18 +47,21 @@ thread() {
 
 # Under AddressSanitizer and UndefinedBehaviorSanitizer at once: the window tests
 # (typed knob entry, in-editor dialogs closed by keys and clicks, editors opened
-# and closed under host automation, open dialogs and fades at teardown) and the
-# in-process and preset tests with the loaders' hostile inputs: no use after free,
-# no leak, no undefined behaviour. Meanwhile the loaders run under libFuzzer for a
-# minute each: any crash, leak, undefined behaviour or timeout fails the run.
+# and closed under host automation, open dialogs and fades at teardown), the
+# in-process and preset tests with the loaders' hostile inputs, and the host's
+# state loads through the bundle built the same way (crafted private data at the
+# end of a state): no read outside the data, no use after free, no leak, no
+# undefined behaviour. Meanwhile the loaders run under libFuzzer for a minute
+# each: any crash, leak, undefined behaviour or timeout fails the run.
 fuzzer() {
     configure_sanitized fuzzer
-    cmake --build "$(flavour_dir fuzzer)" --target zrx_editor_tests zrx_tests \
+    cmake --build "$(flavour_dir fuzzer)" --target zrx_editor_tests zrx_tests zrx_host_tests \
         zrx_state_fuzzer zrx_preset_file_fuzzer zrx_slot_text_fuzzer zrx_parameter_text_fuzzer
     "$root/tools/run-fuzzers.sh" 60 &
     local fuzzing=$! failed=0
     run_test_program fuzzer zrx_editor_tests || failed=1
     run_test_program fuzzer zrx_tests || failed=1
+    run_test_program fuzzer zrx_host_tests 'HostState.*' || failed=1
     wait "$fuzzing" || failed=1
     return "$failed"
 }

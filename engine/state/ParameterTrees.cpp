@@ -3,6 +3,7 @@
 #include "engine/NumberText.h"
 #include "engine/ParameterLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ParameterTrees
@@ -13,13 +14,48 @@ bool isParamWithId (const juce::ValueTree& node, const juce::String& id)
 {
     return node.hasType (paramType) && node.getProperty (idProperty).toString() == id;
 }
+
+bool isParameterId (const juce::String& id)
+{
+    return std::any_of (ParameterIds::all.begin(), ParameterIds::all.end(), [&] (const char* candidate)
+                        { return id == candidate; });
+}
 } // namespace
 
 void stripSlotExclusions (juce::ValueTree& tree)
 {
-    tree.removeProperty (isStateAProperty, nullptr);
+    keepSlotContent (tree);
     removeParamWithId (tree, ParameterIds::bypassOn);
     addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
+}
+
+void keepSlotContent (juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+
+    juce::ValueTree kept (tree.getType());
+
+    if (tree.hasProperty (filterOffSentinelsVersionId))
+        kept.setProperty (filterOffSentinelsVersionId, 1, nullptr);
+
+    for (const auto& child : tree)
+    {
+        const auto id = child.getProperty (idProperty).toString();
+
+        if (! isParameterId (id) || kept.getChildWithProperty (idProperty, id).isValid())
+            continue;
+
+        juce::ValueTree param (paramType);
+        param.setProperty (idProperty, id, nullptr);
+
+        if (child.hasProperty (valueProperty))
+            param.setProperty (valueProperty, child[valueProperty], nullptr);
+
+        kept.appendChild (param, nullptr);
+    }
+
+    tree = kept;
 }
 
 void removeParamWithId (juce::ValueTree& tree, const juce::String& id)

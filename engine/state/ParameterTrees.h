@@ -10,11 +10,16 @@ namespace ParameterTrees
 inline constexpr const char* paramType = "PARAM";
 inline constexpr const char* idProperty = "id";
 inline constexpr const char* valueProperty = "value";
-inline constexpr const char* isStateAProperty = "isStateA";
 
-// Brings a tree to the form a slot stores: no "isStateA" property, no bypass (it
-// is global, never part of a slot) and always a "tonePost" entry.
+// Brings a tree to the form a slot stores: only what the slot uses (keepSlotContent),
+// no bypass (it is global, never part of a slot) and always a "tonePost" entry.
 void stripSlotExclusions (juce::ValueTree& tree);
+
+// Keeps what a slot uses of a tree: its type, the filter-encoding marker, and for
+// each parameter the first direct child naming it (the one the parameter store
+// takes), as a PARAM with only its id and value. Everything else is dropped, so
+// that a stored slot is never larger than one the plug-in writes itself.
+void keepSlotContent (juce::ValueTree& tree);
 
 // Removes every direct PARAM child whose id equals the given one.
 void removeParamWithId (juce::ValueTree& tree, const juce::String& id);

@@ -189,7 +189,9 @@ void normaliseSlotState (juce::MemoryBlock& blob)
 
     auto tree = readSlotTree (blob);
 
-    if (! tree.isValid())
+    // A tree of another type is never applied; rewritten, it could outgrow the
+    // slot limit (a long self-closing root gains an end tag).
+    if (! tree.hasType (parameterTreeType))
         return;
 
     migrateFilterOffSentinels (tree);

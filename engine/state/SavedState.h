@@ -26,6 +26,10 @@ inline constexpr const char* pluginVersion = "1.3.2";
 inline constexpr size_t maxStateBytes = 256 * 1024;
 inline constexpr size_t maxSlotBytes = 64 * 1024;
 
+// A preset name is a preset's path below its folder, so never longer than a path;
+// a longer one from a state is cut, so that the state written back fits the limits.
+inline constexpr int maxPresetNameLength = 4096;
+
 // Our documents hold a handful of elements; the framework's parser and the trees
 // made from it recurse once per level, so the element count also bounds the stack.
 inline constexpr int maxXmlElements = 256;
@@ -57,8 +61,9 @@ bool readLeadingIntegerIsNonZero (const juce::XmlElement& element, const char* n
 juce::String formatBaselineList (const BaselineValues& values);
 BaselineValues parseBaselineList (const juce::String& text);
 
-// Rewrites a stored slot blob in the current form (migrated, slot exclusions
-// stripped); a blob that cannot be read stays as it is.
+// Rewrites a stored slot blob in the current form (migrated, holding only what the
+// slot uses); a blob that cannot be read, or holds a tree of another type, stays as
+// it is.
 void normaliseSlotState (juce::MemoryBlock& blob);
 
 // Brings a parameter tree without the "off" encoding marker to it: a low cut at

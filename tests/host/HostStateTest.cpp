@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
+
 namespace
 {
 const char* const parameterIds[] = { "bypassOn", "inputGain", "outputGain", "trafoOn", "outLowCutFreq", "outHighCutFreq", "globalMix", "clipMode", "tonePost", "toneTilt", "tubeMix", "tapeMix" };
@@ -40,6 +43,60 @@ juce::MemoryBlock hostStateWithComponentBytes (const juce::MemoryBlock& componen
     return block;
 }
 
+// The framework's wrapper ends the component state with private data of its own:
+// a zero, its tree (holding the host bypass), the tree's size and an identifier.
+juce::MemoryBlock withPrivateData (const juce::MemoryBlock& pluginState, const juce::MemoryBlock& tree, juce::uint64 declaredTreeSize)
+{
+    juce::MemoryOutputStream out;
+    out << pluginState;
+    out.writeInt64 (0);
+    out << tree;
+    out.writeInt64 ((juce::int64) declaredTreeSize);
+    out << "JUCEPrivateData";
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock componentBytes (HostedPlugin& plugin)
+{
+    juce::MemoryBlock bytes;
+    bytes.fromBase64Encoding (componentState (plugin));
+    return bytes;
+}
+
+// A component state as the wrapper writes it, split into the plug-in's own part
+// and the wrapper's private tree.
+struct ComponentParts
+{
+    juce::MemoryBlock pluginPart, privateTree;
+};
+
+ComponentParts splitComponentState (const juce::MemoryBlock& component)
+{
+    constexpr size_t identifierBytes = 15, sizeBytes = 8;
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto treeEnd = component.getSize() - identifierBytes - sizeBytes;
+    const auto treeSize = (size_t) juce::ByteOrder::littleEndianInt64 (bytes + treeEnd);
+    const auto pluginBytes = treeEnd - treeSize - sizeBytes;
+    return { { bytes, pluginBytes }, { bytes + pluginBytes + sizeBytes, treeSize } };
+}
+
+bool allParametersFinite (const HostedPlugin& plugin)
+{
+    for (auto* parameter : plugin.instance->getParameters())
+        if (! std::isfinite (parameter->getValue()))
+            return false;
+
+    return true;
+}
+
+// Processor time of the call, so that a busy machine does not change the verdict.
+template <typename Call>
+double cpuMillisecondsOf (Call&& call)
+{
+    const auto start = std::clock();
+    call();
+    return 1000.0 * (double) (std::clock() - start) / CLOCKS_PER_SEC;
+}
 } // namespace
 
 TEST (HostState, ParametersSurviveASaveAndARestoreIntoANewInstance)
@@ -145,5 +202,77 @@ TEST (HostState, HostileShapesAtTheSizeLimitsKeepTheCurrentState)
         const auto slotState = hostStateWithComponentBytes (HostileXml::stateWithSlotA (slot));
         plugin.instance->setStateInformation (slotState.getData(), (int) slotState.getSize());
         expectValuesKept();
+    }
+}
+
+// A project can hold any bytes where the wrapper expects its private data. A size
+// beyond the state, or a tree declaring more than its bytes hold, is read no
+// further than the state: the load returns at once with finite parameters, and
+// the plug-in's own part still loads.
+TEST (HostState, CraftedPrivateDataNeitherCrashesNorFreezesTheHost)
+{
+    HostedPlugin plugin;
+    ASSERT_NE (plugin.instance, nullptr);
+
+    plugin.parameterWithId ("outputGain")->setValueNotifyingHost (0.7f);
+    processOneBlock (plugin);
+    const auto [withOutputRaised, validTree] = splitComponentState (componentBytes (plugin));
+
+    juce::MemoryOutputStream manyProperties; // a type "J", then a count of 100,000,000
+    manyProperties.write ("J", 2);
+    manyProperties.writeCompressedInt (100000000);
+    ASSERT_EQ (manyProperties.getDataSize(), 7u);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock component;
+        bool pluginPartLoads;
+    };
+
+    const Case cases[] = {
+        { "64 bytes declaring 4,294,967,312 bytes of private data", withPrivateData (juce::MemoryBlock (33, true), {}, 4294967312ull), false },
+        { "a 7-byte tree declaring 100,000,000 properties", withPrivateData (withOutputRaised, manyProperties.getMemoryBlock(), 7), true },
+        { "a size 3 bytes past the state", withPrivateData (withOutputRaised, validTree, withOutputRaised.getSize() + 8 + validTree.getSize() + 3), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        plugin.parameterWithId ("outputGain")->setValueNotifyingHost (0.5f);
+        processOneBlock (plugin);
+
+        const auto state = hostStateWithComponentBytes (c.component);
+        const auto load = [&]
+        { plugin.instance->setStateInformation (state.getData(), (int) state.getSize()); };
+        EXPECT_LT (cpuMillisecondsOf (load), 50.0);
+        processOneBlock (plugin);
+
+        EXPECT_TRUE (allParametersFinite (plugin));
+        EXPECT_NEAR (plugin.parameterWithId ("outputGain")->getValue(), c.pluginPartLoads ? 0.7f : 0.5f, 1.0e-6f);
+    }
+}
+
+TEST (HostState, TheWrappersOwnPrivateDataStillRestoresTheHostBypass)
+{
+    for (const auto bypassed : { true, false })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "not bypassed");
+        HostedPlugin first;
+        ASSERT_NE (first.instance, nullptr);
+        first.instance->getBypassParameter()->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+        processOneBlock (first);
+
+        juce::MemoryBlock state;
+        first.instance->getStateInformation (state);
+
+        HostedPlugin second;
+        ASSERT_NE (second.instance, nullptr);
+        second.instance->getBypassParameter()->setValueNotifyingHost (bypassed ? 0.0f : 1.0f);
+        processOneBlock (second);
+
+        second.instance->setStateInformation (state.getData(), (int) state.getSize());
+        processOneBlock (second);
+        EXPECT_EQ (second.instance->getBypassParameter()->getValue(), bypassed ? 1.0f : 0.0f);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using namespace ParameterIds;
@@ -36,6 +38,24 @@ juce::String stateWithSlotText (const juce::String& slotABase64)
 juce::String stateWithSlot (const juce::String& slotXmlText)
 {
     return stateWithSlotText (binaryXmlText (slotXmlText).toBase64Encoding());
+}
+
+// What a host does with a project: save the state, load it into a new instance and
+// save that. Both saves must be the same, and so must the instances.
+void expectSaveAndReloadKeepTheState (BrasswickZRXAudioProcessor& processor)
+{
+    const auto saved = savedState (processor);
+    BrasswickZRXAudioProcessor reloaded;
+    loadState (reloaded, saved);
+
+    EXPECT_EQ (savedState (reloaded), saved);
+    EXPECT_EQ (rawValues (reloaded), rawValues (processor));
+
+    for (auto slot : { 0, 1 })
+    {
+        EXPECT_EQ (reloaded.getSlotPresetName (slot), processor.getSlotPresetName (slot));
+        EXPECT_EQ (storedSlotBlob (reloaded, slot), storedSlotBlob (processor, slot));
+    }
 }
 
 struct HostileCase
@@ -204,44 +224,206 @@ TEST_F (HostileState, SlotOperationsRefuseHostileBlobs)
 
 // Each shape fills a whole state, or a whole slot, to its size limit: as a state
 // document that would switch to slot B and the bypass off, and as a slot tree that
-// would set the input gain. The document must be refused; the slot may be refused
-// or applied, but then only its one value.
-TEST_F (HostileState, ShapesAtTheSizeLimitsAreRefusedOrKeepTheCurrentState)
+// would set the input gain. Every document breaks a bound and is refused. A slot of
+// 64 KiB holds more than 256 attributes or elements, or nests deeper than that, and
+// is refused too; its one long value stays within 64 KiB, and its references within
+// 16,384, so those two are applied, only their one value, and come back after a
+// save and a reload.
+TEST_F (HostileState, ShapesAtTheSizeLimitsAreRefusedOrApplyOnlyTheirValue)
 {
     constexpr auto framing = HostileXml::binaryXmlFramingBytes;
     const auto before = rawValues (processor);
     auto withSlotValue = before;
     withSlotValue[inputGain] = -9.0f;
 
-    const auto expectCurrentValuesOrTheSlotsValue = [&]
-    {
-        const auto after = rawValues (processor);
-        EXPECT_TRUE (allFinite (processor));
-        EXPECT_TRUE (after == before || after == withSlotValue);
-        setParameter (processor, inputGain, before.at (inputGain));
+    const std::pair<HostileXml::Shape, bool> slotApplied[] = {
+        { HostileXml::Shape::manyAttributes, false },
+        { HostileXml::Shape::longAttributeValue, true },
+        { HostileXml::Shape::manyReferences, true },
+        { HostileXml::Shape::manyElements, false },
+        { HostileXml::Shape::deepNesting, false },
     };
 
-    for (const auto shape : HostileXml::allShapes)
+    for (const auto& [shape, applied] : slotApplied)
     {
         SCOPED_TRACE (HostileXml::nameOf (shape));
 
         const auto stateBefore = savedState (processor);
-        const auto state = HostileXml::binaryXml (HostileXml::element (shape, SavedState::rootTag, "isStateA=\"0\" globalBypassOn=\"0\"", "", SavedState::maxStateBytes - framing));
-        ASSERT_EQ (state.getSize(), SavedState::maxStateBytes);
+        const auto state = HostileXml::binaryXml (HostileXml::element (shape, SavedState::rootTag, "isStateA=\"0\" globalBypassOn=\"0\"", "", 256 * 1024 - framing));
+        ASSERT_EQ (state.getSize(), 256 * 1024);
 
         loadState (processor, state);
         EXPECT_EQ (savedState (processor), stateBefore);
 
-        const auto slot = HostileXml::binaryXml (HostileXml::element (shape, "ZRXParamsV3_RESET", "filterOffSentinelsVersion=\"1\"", "<PARAM id=\"inputGain\" value=\"-9\"/>", SavedState::maxSlotBytes - framing));
-        ASSERT_EQ (slot.getSize(), SavedState::maxSlotBytes);
+        const auto slot = HostileXml::binaryXml (HostileXml::element (shape, "ZRXParamsV3_RESET", "filterOffSentinelsVersion=\"1\"", "<PARAM id=\"inputGain\" value=\"-9\"/>", 64 * 1024 - framing));
+        ASSERT_EQ (slot.getSize(), 64 * 1024);
 
-        loadState (processor, HostileXml::stateWithSlotA (slot));
-        EXPECT_EQ (processor.getSlotPresetName (0), "User/Known") << "the state around the slot was read";
-        expectCurrentValuesOrTheSlotsValue();
+        for (const auto viaState : { true, false })
+        {
+            SCOPED_TRACE (viaState ? "in a state" : "set as the slot's state");
 
-        processor.setSlotState (0, slot);
-        expectCurrentValuesOrTheSlotsValue();
+            if (viaState)
+            {
+                loadState (processor, HostileXml::stateWithSlotA (slot));
+                EXPECT_EQ (processor.getSlotPresetName (0), "User/Known") << "the state around the slot was read";
+            }
+            else
+            {
+                EXPECT_EQ (processor.setSlotState (0, slot), applied);
+            }
+
+            EXPECT_TRUE (allFinite (processor));
+            EXPECT_EQ (rawValues (processor), applied ? withSlotValue : before);
+            expectSaveAndReloadKeepTheState (processor);
+            setParameter (processor, inputGain, before.at (inputGain));
+        }
     }
+}
+
+// The shapes below were accepted and then written back beyond the bounds, so that
+// the next load lost the whole state. A name is cut to the longest preset id (a path
+// of 4096 characters) and a slot keeps only what it uses; every row is accepted and
+// comes back whole after a save and a reload.
+TEST (AcceptedStates, ComeBackAsTheyWereSavedAfterAReload)
+{
+    const auto repeated = [] (juce::juce_wchar c, int count)
+    { return juce::String::repeatedString (juce::String::charToString (c), count); };
+    const auto quotes = [&] (int count)
+    { return "'" + repeated ('"', count) + "'"; };
+    const auto quoted = [] (const juce::String& text)
+    { return "\"" + text + "\""; };
+
+    struct Case
+    {
+        const char* name;
+        juce::String presetA; // attribute values as written, quotes included
+        juce::String presetB;
+        juce::String slotBAttribute;
+        juce::String expectedPresetA;
+        juce::String expectedPresetB;
+    };
+
+    const Case cases[] = {
+        { "ordinary names and an ordinary extra slot attribute", quoted ("User/Warm"), quoted ("Factory/Default"), "note=\"x\"", "User/Warm", "Factory/Default" },
+        { "presetA of 10,923 raw quotes", quotes (10923), quoted ("User/B"), {}, repeated ('"', 4096), "User/B" },
+        { "presetA of 16,385 carets", quoted (repeated ('^', 16385)), quoted ("User/B"), {}, repeated ('^', 4096), "User/B" },
+        { "8,193 e-acute in each name", quoted (repeated (0xe9, 8193)), quoted (repeated (0xe9, 8193)), {}, repeated (0xe9, 4096), repeated (0xe9, 4096) },
+        { "presetA of 30,000 e-acute", quoted (repeated (0xe9, 30000)), quoted ("User/B"), {}, repeated (0xe9, 4096), "User/B" },
+        { "slot B with an unused attribute of 11,000 raw quotes", quoted ("User/A"), quoted ("User/B"), "note=" + quotes (11000), "User/A", "User/B" },
+        { "slot B with an unused attribute of 30,000 e-acute", quoted ("User/A"), quoted ("User/B"), "note=" + quoted (repeated (0xe9, 30000)), "User/A", "User/B" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto slotA = binaryXmlText ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\"><PARAM id=\"outputGain\" value=\"9.6\"/></ZRXParamsV3_RESET>");
+        const auto slotB = binaryXmlText ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\" " + c.slotBAttribute + "><PARAM id=\"tapeMix\" value=\"40\"/></ZRXParamsV3_RESET>");
+        const auto state = binaryXmlText ("<ZRXStateV3_RESET isStateA=\"1\"><STATE_A>" + slotA.toBase64Encoding() + "</STATE_A><STATE_B>" + slotB.toBase64Encoding() + "</STATE_B><UI presetA=" + c.presetA + " presetB=" + c.presetB + "/></ZRXStateV3_RESET>");
+
+        BrasswickZRXAudioProcessor processor;
+        loadState (processor, state);
+
+        EXPECT_FLOAT_EQ (raw (processor, outputGain), 9.6f);
+        EXPECT_EQ (processor.getSlotPresetName (0), c.expectedPresetA);
+        EXPECT_EQ (processor.getSlotPresetName (1), c.expectedPresetB);
+        EXPECT_EQ ((float) paramIn (treeOf (storedSlotBlob (processor, 1)), tapeMix)["value"], 40.0f);
+        expectSaveAndReloadKeepTheState (processor);
+    }
+}
+
+// Each bound admits a load at the bound itself and refuses one byte, or one
+// reference, more: a state of 256 KiB, a slot of 64 KiB, one value of 64 KiB and
+// 16,384 character references in a document. Each document, when it loads,
+// switches to slot B; the slot sets the input gain.
+TEST (StateBounds, EachAdmitsItsLimitAndRefusesOneMore)
+{
+    constexpr auto framing = HostileXml::binaryXmlFramingBytes;
+    const std::string switchToB = "<ZRXStateV3_RESET isStateA=\"0\"";
+
+    const auto stateOfBytes = [&] (size_t bytes)
+    { return HostileXml::binaryXml (switchToB + std::string (bytes - framing - switchToB.size() - 2, ' ') + "/>"); };
+
+    const auto stateWithValueOfBytes = [&] (size_t bytes)
+    { return HostileXml::binaryXml (switchToB + " v=\"" + std::string (bytes, 'x') + "\"/>"); };
+
+    const auto stateWithReferences = [&] (size_t count)
+    {
+        std::string text = switchToB;
+
+        for (size_t i = 0; i < count; i += 4096)
+        {
+            text += " r" + std::to_string (i) + "=\"";
+
+            for (auto j = i; j < std::min (count, i + 4096); ++j)
+                text += "&lt;";
+
+            text += "\"";
+        }
+
+        return HostileXml::binaryXml (text + "/>");
+    };
+
+    const auto loadsDocument = [] (const juce::MemoryBlock& state)
+    {
+        BrasswickZRXAudioProcessor processor;
+        loadState (processor, state);
+        return ! processor.isStateA;
+    };
+
+    const auto appliesSlotOfBytes = [] (size_t bytes)
+    {
+        const std::string head = "<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\"";
+        const std::string rest = "><PARAM id=\"inputGain\" value=\"-9\"/></ZRXParamsV3_RESET>";
+        const auto slot = HostileXml::binaryXml (head + std::string (bytes - framing - head.size() - rest.size(), ' ') + rest);
+
+        BrasswickZRXAudioProcessor processor;
+        loadState (processor, HostileXml::stateWithSlotA (slot));
+        return juce::exactlyEqual (raw (processor, inputGain), -9.0f);
+    };
+
+    struct Bound
+    {
+        const char* name;
+        size_t limit;
+        std::function<bool (size_t)> loads;
+    };
+
+    const Bound bounds[] = {
+        { "state bytes", 256 * 1024, [&] (size_t n)
+          { return loadsDocument (stateOfBytes (n)); } },
+        { "slot bytes", 64 * 1024, appliesSlotOfBytes },
+        { "bytes of one value", 64 * 1024, [&] (size_t n)
+          { return loadsDocument (stateWithValueOfBytes (n)); } },
+        { "character references", 16384, [&] (size_t n)
+          { return loadsDocument (stateWithReferences (n)); } },
+    };
+
+    for (const auto& bound : bounds)
+    {
+        SCOPED_TRACE (bound.name);
+        EXPECT_TRUE (bound.loads (bound.limit));
+        EXPECT_FALSE (bound.loads (bound.limit + 1));
+    }
+}
+
+// The largest state the plug-in writes: both names as long as a preset id can be,
+// every character one the writer turns into its longest reference, and the
+// inactive slot holding a blob at the slot limit that it keeps as it is (a tree of
+// another type). It stays within the state's bounds and comes back whole.
+TEST (StateBounds, TheLargestStateThePlugInWritesLoads)
+{
+    const auto longestName = juce::String::repeatedString (juce::String::charToString (0x10fffd), 5000);
+    const std::string foreignRoot = "<OTHER";
+    const auto foreignSlot = HostileXml::binaryXml (foreignRoot + std::string (64 * 1024 - HostileXml::binaryXmlFramingBytes - foreignRoot.size() - 2, ' ') + "/>");
+    const auto state = binaryXmlText ("<ZRXStateV3_RESET isStateA=\"1\"><STATE_B>" + foreignSlot.toBase64Encoding() + "</STATE_B><UI presetA=\"" + longestName + "\" presetB=\"" + longestName + "\"/></ZRXStateV3_RESET>");
+
+    BrasswickZRXAudioProcessor processor;
+    loadState (processor, state);
+    ASSERT_EQ (processor.getSlotPresetName (1).length(), 4096);
+    ASSERT_EQ (storedSlotBlob (processor, 1), foreignSlot);
+
+    EXPECT_LE (savedState (processor).getSize(), 256 * 1024);
+    expectSaveAndReloadKeepTheState (processor);
 }
 
 TEST (Base64Blocks, DecodeOnlyCountsTheCharactersCanCarry)
