@@ -48,11 +48,12 @@ thread() {
 # Under AddressSanitizer and UndefinedBehaviorSanitizer at once: the window tests
 # (typed knob entry, in-editor dialogs closed by keys and clicks, editors opened
 # and closed under host automation, open dialogs and fades at teardown), the
-# in-process and preset tests with the loaders' hostile inputs, and the host's
-# state loads through the bundle built the same way (crafted private data at the
-# end of a state): no read outside the data, no use after free, no leak, no
-# undefined behaviour. Meanwhile the loaders run under libFuzzer for a minute
-# each: any crash, leak, undefined behaviour or timeout fails the run.
+# in-process and preset tests with the loaders' hostile inputs, and through the
+# bundle built the same way the host's state loads (crafted private data at the
+# end of a state) and blocks longer than prepared: no access outside the data,
+# no use after free, no leak, no undefined behaviour. Meanwhile the loaders run
+# under libFuzzer for a minute each: any crash, leak, undefined behaviour or
+# timeout fails the run.
 fuzzer() {
     configure_sanitized fuzzer
     cmake --build "$(flavour_dir fuzzer)" --target zrx_editor_tests zrx_tests zrx_host_tests \
@@ -61,7 +62,7 @@ fuzzer() {
     local fuzzing=$! failed=0
     run_test_program fuzzer zrx_editor_tests || failed=1
     run_test_program fuzzer zrx_tests || failed=1
-    run_test_program fuzzer zrx_host_tests 'HostState.*' || failed=1
+    run_test_program fuzzer zrx_host_tests 'HostState.*:HostedZRXAudio.*Long*' || failed=1
     wait "$fuzzing" || failed=1
     return "$failed"
 }
