@@ -16,6 +16,20 @@ juce::String withoutNegativeZero (const juce::String& text)
     return text == "-0.00" ? juce::String ("0.00") : text;
 }
 
+// Two decimals of the stored value, cut toward zero. The product can fall a hair
+// below a whole hundredth that the typed number stands for exactly (2.3 x 100 gives
+// 229.99999999999997), so that hundredth is kept when it gives the number back.
+double cutToHundredths (double number, double scale)
+{
+    auto hundredths = std::trunc (number / scale * 100.0);
+    const auto awayFromZero = hundredths + (number < 0.0 ? -1.0 : 1.0);
+
+    if (juce::exactlyEqual (awayFromZero * scale / 100.0, number))
+        hundredths = awayFromZero;
+
+    return hundredths / 100.0;
+}
+
 void removeInlineEditLabel (juce::Component::SafePointer<InteractiveSlider> knob,
                             juce::Component::SafePointer<InteractiveSlider::InlineEditLabel> label)
 {
@@ -250,7 +264,7 @@ double InteractiveSlider::getValueFromText (const juce::String& typed)
     // Clamped before rounding: a huge number would overflow the integer.
     const auto number = juce::jlimit (start * scale, end * scale, parsed.value);
     const auto value = (bool) getProperties()[integerDisplayProperty] ? juce::roundToInt (number) / scale
-                                                                      : std::trunc (number / scale * 100.0) / 100.0;
+                                                                      : cutToHundredths (number, scale);
     return value < start ? start : juce::jmin (value, end);
 }
 
