@@ -330,11 +330,7 @@ void InteractiveSlider::commitInlineEdit()
     if (editor == nullptr)
         return;
 
-    const auto typedValue = getValueFromText (editor->getText().trim());
-
-    if (! juce::exactlyEqual (typedValue, getValue()))
-        setValue (typedValue, juce::sendNotificationSync);
-
+    setValueAsOneGesture (getValueFromText (editor->getText().trim()));
     inlineEditCommitted = true;
 
     // The Return key is still being handled by the editor that hiding deletes,
@@ -348,7 +344,7 @@ void InteractiveSlider::commitInlineEdit()
 void InteractiveSlider::onInlineEditorHidden()
 {
     if (! inlineEditCommitted)
-        setValue (valueBeforeEdit, juce::sendNotificationSync);
+        setValueAsOneGesture (valueBeforeEdit);
 
     auto* label = inlineEditLabel.getComponent();
 
@@ -361,4 +357,15 @@ void InteractiveSlider::onInlineEditorHidden()
     // The label is still inside its own hide notification: delete it later.
     juce::MessageManager::callAsync ([knob = SafePointer<InteractiveSlider> (this), safeLabel = SafePointer<InlineEditLabel> (label)]
                                      { removeInlineEditLabel (knob, safeLabel); });
+}
+
+// A value the entry writes reaches the host inside one gesture, as a drag does, so
+// that automation in touch or latch mode and the host's undo take it whole.
+void InteractiveSlider::setValueAsOneGesture (double newValue)
+{
+    if (juce::exactlyEqual (newValue, getValue()))
+        return;
+
+    const ScopedDragNotification gesture (*this);
+    setValue (newValue, juce::sendNotificationSync);
 }

@@ -76,6 +76,7 @@ private:
     void openInlineEditor();
     void commitInlineEdit();
     void onInlineEditorHidden();
+    void setValueAsOneGesture (double newValue);
 
     juce::Component::SafePointer<InlineEditLabel> inlineEditLabel;
     bool valueFadeStarted = false;

@@ -273,6 +273,25 @@ TEST (KnobWindow, OverlayFlashHidesItself)
 
 namespace
 {
+// What a host hears from one parameter, in order: "[" a gesture begins, "]" it
+// ends, "v" a value change.
+struct HostListener : juce::AudioProcessorParameter::Listener
+{
+    explicit HostListener (juce::AudioProcessorParameter& parameterToHear)
+        : parameter (parameterToHear)
+    {
+        parameter.addListener (this);
+    }
+
+    ~HostListener() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override { heard += "v"; }
+    void parameterGestureChanged (int, bool starting) override { heard += starting ? "[" : "]"; }
+
+    juce::AudioProcessorParameter& parameter;
+    std::string heard;
+};
+
 // The editor as a host shows it, in a window with the keyboard focus.
 struct EditorInWindow : EditorFixture
 {
@@ -294,8 +313,44 @@ struct EditorInWindow : EditorFixture
         typeText (*editor, text);
         finishEntry (knob, juce::KeyPress::returnKey);
     }
+
+    juce::AudioProcessorParameter& parameter (const char* id) { return *processor.parameters.getParameter (id); }
+
+    void hostMoves (const char* id, float plain)
+    {
+        auto& moved = dynamic_cast<juce::RangedAudioParameter&> (parameter (id));
+        moved.setValueNotifyingHost (moved.convertTo0to1 (plain));
+    }
 };
 } // namespace
+
+TEST (InlineEntryInEditor, EachValueTheEntryWritesReachesTheHostInOneGesture)
+{
+    EditorInWindow window;
+    auto& knob = window.editor->inputGainKnob;
+    HostListener host (window.parameter (ParameterIds::inputGain));
+
+    window.typeValue (knob, "-6");
+    EXPECT_EQ (host.heard, "[v]") << "Return";
+    EXPECT_FLOAT_EQ (plainValue (window.processor, ParameterIds::inputGain), -6.0f);
+
+    // Escape restores the value from the double-click, which the host moved meanwhile.
+    ASSERT_NE (openEntryOf (knob), nullptr);
+    typeText (*window.editor, "3");
+    window.hostMoves (ParameterIds::inputGain, 12.0f);
+    host.heard.clear();
+    window.finishEntry (knob, juce::KeyPress::escapeKey);
+    EXPECT_EQ (host.heard, "[v]") << "Escape";
+    EXPECT_FLOAT_EQ (plainValue (window.processor, ParameterIds::inputGain), -6.0f);
+
+    // An entry that writes nothing sends nothing.
+    host.heard.clear();
+    ASSERT_NE (openEntryOf (knob), nullptr);
+    typeText (*window.editor, "3");
+    window.finishEntry (knob, juce::KeyPress::escapeKey);
+    window.typeValue (knob, "-6");
+    EXPECT_EQ (host.heard, "");
+}
 
 TEST (InlineEntryInEditor, ValuesTypedWithTwoDecimalsOrFewerAreStoredAsTyped)
 {
