@@ -29,16 +29,6 @@ double cutToHundredths (double number, double scale)
 
     return hundredths / 100.0;
 }
-
-void removeInlineEditLabel (juce::Component::SafePointer<InteractiveSlider> knob,
-                            juce::Component::SafePointer<InteractiveSlider::InlineEditLabel> label)
-{
-    if (knob == nullptr || label == nullptr)
-        return;
-
-    knob->removeChildComponent (label.getComponent());
-    delete label.getComponent();
-}
 } // namespace
 
 //==============================================================================
@@ -90,12 +80,11 @@ juce::FontOptions InteractiveSlider::getValueTextFont() const
 
 void InteractiveSlider::closeInlineEditor()
 {
-    if (auto* label = inlineEditLabel.getComponent())
+    if (inlineEditLabel != nullptr)
     {
-        label->onEditorHide = nullptr;
-        label->setEditable (false);
-        removeChildComponent (label);
-        delete label;
+        inlineEditLabel->onEditorHide = nullptr;
+        inlineEditLabel->setEditable (false);
+        removeChildComponent (inlineEditLabel.get());
         inlineEditLabel = nullptr;
     }
 
@@ -287,11 +276,11 @@ void InteractiveSlider::openInlineEditor()
     inlineEditCommitted = false;
 
     const auto textColour = findColour (juce::Slider::textBoxTextColourId);
-    auto* label = new InlineEditLabel();
+    inlineEditLabel = std::make_unique<InlineEditLabel>();
+    auto* label = inlineEditLabel.get();
     label->textColour = textColour;
     label->font = getValueTextFont();
     addAndMakeVisible (label);
-    inlineEditLabel = label;
 
     const auto lineHeight = juce::roundToInt (label->font.getHeight());
     const auto labelHeight = juce::jmax (0, lineHeight + 2);
@@ -324,7 +313,7 @@ void InteractiveSlider::openInlineEditor()
 
 void InteractiveSlider::commitInlineEdit()
 {
-    auto* label = inlineEditLabel.getComponent();
+    auto* label = inlineEditLabel.get();
     auto* editor = label != nullptr ? label->getCurrentTextEditor() : nullptr;
 
     if (editor == nullptr)
@@ -346,17 +335,17 @@ void InteractiveSlider::onInlineEditorHidden()
     if (! inlineEditCommitted)
         setValueAsOneGesture (valueBeforeEdit);
 
-    auto* label = inlineEditLabel.getComponent();
-
     stopTimer();
-    inlineEditLabel = nullptr;
     isInlineEditing = false;
     resetValueTextFade();
     startTimer (valueHoldMs);
 
-    // The label is still inside its own hide notification: delete it later.
-    juce::MessageManager::callAsync ([knob = SafePointer<InteractiveSlider> (this), safeLabel = SafePointer<InlineEditLabel> (label)]
-                                     { removeInlineEditLabel (knob, safeLabel); });
+    // The label is still inside its own hide notification: delete it later, unless
+    // the knob has deleted it meanwhile, with itself or for a new entry.
+    juce::MessageManager::callAsync ([knob = SafePointer<InteractiveSlider> (this), label = SafePointer<InlineEditLabel> (inlineEditLabel.get())]
+                                     {
+                                         if (knob != nullptr && label != nullptr)
+                                             knob->closeInlineEditor(); });
 }
 
 // A value the entry writes reaches the host inside one gesture, as a drag does, so

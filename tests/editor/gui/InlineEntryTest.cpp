@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -386,5 +387,39 @@ TEST (InlineEntryInEditor, ValuesTypedWithTwoDecimalsOrFewerAreStoredAsTyped)
         window.typeValue (knob, c.typed);
         EXPECT_NEAR (plainValue (window.processor, c.id), c.stored, 1.0e-4f);
         EXPECT_EQ (knob.getTextFromValue (knob.getValue()).toStdString(), c.shown);
+    }
+}
+
+TEST (InlineEntryInEditor, TheFieldGoesWithTheWindowClosedRightAfterTheEntryClosed)
+{
+    const std::pair<const char*, std::function<void (EditorInWindow&)>> ways[] = {
+        { "click away", [] (EditorInWindow& w)
+          { w.editor->getPeer()->handleFocusLoss(); } },
+        { "Escape", [] (EditorInWindow& w)
+          { w.press (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "Return", [] (EditorInWindow& w)
+          { w.press (juce::KeyPress (juce::KeyPress::returnKey)); } },
+    };
+
+    for (const auto& [name, closeEntry] : ways)
+    {
+        SCOPED_TRACE (name);
+        EditorInWindow window;
+        auto& knob = window.editor->inputGainKnob;
+        ASSERT_NE (openEntryOf (knob), nullptr);
+        typeText (*window.editor, "3");
+        juce::Component::SafePointer<InteractiveSlider::InlineEditLabel> field (knob.getInlineEditLabel());
+
+        // Each way closes the entry by a message it queues; the host closes the window
+        // right after it, before the entry's own clean-up comes round.
+        closeEntry (window);
+        ASSERT_TRUE (knob.isInlineEditorOpen());
+        juce::MessageManager::callAsync ([&window]
+                                         { window.closeEditor(); });
+
+        ASSERT_TRUE (runMessageLoopUntil ([&window]
+                                          { return window.editor == nullptr; }));
+        EXPECT_EQ (field.getComponent(), nullptr) << "the field outlived its knob";
+        runMessageLoopFor (20); // the clean-up finds nothing left to do
     }
 }
