@@ -7,6 +7,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/FilterFrequencyRanges.cpp
     ${ZRX_SOURCE_DIR}/engine/FiniteValueParameter.cpp
     ${ZRX_SOURCE_DIR}/engine/NumberText.cpp
+    ${ZRX_SOURCE_DIR}/engine/MillisecondClock.cpp
     ${ZRX_SOURCE_DIR}/engine/BrasswickZRXAudioProcessorChain.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/DryWetMix.cpp
     ${ZRX_SOURCE_DIR}/engine/dsp/FilterDesigns.cpp

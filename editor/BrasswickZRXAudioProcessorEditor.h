@@ -109,6 +109,8 @@ public:
     void refreshOverlayOrder();
     void showExtrasPanel();
     void toggleInfoPanel();
+    // Ends the click-away layer's trail once it has run its time.
+    void hideClickAwayWhenDue();
 
     void markPresetLabelDirty();
     void suppressParameterTracking (int ms);
@@ -246,6 +248,9 @@ public:
     std::atomic<bool> updateRequested { false };
     juce::TimedCallback updatePoller { [this]
                                        { deliverRequestedUpdate(); } };
+    juce::uint32 clickAwayHideAtMs = 0;
+    juce::TimedCallback clickAwayHider { [this]
+                                         { hideClickAwayWhenDue(); } };
 
 private:
     void buildMainKnobs();

@@ -1,5 +1,7 @@
 #include "BrasswickZRXAudioProcessorEditor.h"
 
+#include "engine/MillisecondClock.h"
+
 void BrasswickZRXAudioProcessorEditor::toggleInfoPanel()
 {
     if (infoPanel.isVisible())
@@ -10,12 +12,8 @@ void BrasswickZRXAudioProcessorEditor::toggleInfoPanel()
         infoPanel.setVisible (false);
 
         // The click-away layer outlives the fade, so a click during it lands nowhere.
-        juce::Timer::callAfterDelay (clickAwayHideDelayMs,
-                                     [safeThis = SafeEditor (this)]
-                                     {
-                                         if (safeThis != nullptr && ! safeThis->infoPanel.isVisible())
-                                             safeThis->infoPanelClickAway.setVisible (false);
-                                     });
+        clickAwayHideAtMs = MillisecondClock::now() + (juce::uint32) clickAwayHideDelayMs;
+        clickAwayHider.startTimer (clickAwayHideDelayMs);
     }
     else
     {
@@ -26,4 +24,18 @@ void BrasswickZRXAudioProcessorEditor::toggleInfoPanel()
     }
 
     refreshOverlayOrder();
+}
+
+void BrasswickZRXAudioProcessorEditor::hideClickAwayWhenDue()
+{
+    clickAwayHider.stopTimer();
+
+    if (isClosing || infoPanel.isVisible())
+        return;
+
+    // The trail is measured on the clock: a timer that comes early waits out the rest.
+    if (const auto now = MillisecondClock::now(); now < clickAwayHideAtMs)
+        clickAwayHider.startTimer ((int) (clickAwayHideAtMs - now));
+    else
+        infoPanelClickAway.setVisible (false);
 }

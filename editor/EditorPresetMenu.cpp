@@ -1,5 +1,7 @@
 #include "BrasswickZRXAudioProcessorEditor.h"
 
+#include "engine/MillisecondClock.h"
+
 // The preset menu: a callout under the preset bar with the presets in folding
 // categories and the save and delete actions.
 
@@ -47,12 +49,12 @@ void BrasswickZRXAudioProcessorEditor::togglePresetMenu()
 
 bool BrasswickZRXAudioProcessorEditor::isPresetMenuReopenBlocked() const
 {
-    return juce::Time::getMillisecondCounter() < presetMenuReopenBlockedUntilMs;
+    return MillisecondClock::now() < presetMenuReopenBlockedUntilMs;
 }
 
 void BrasswickZRXAudioProcessorEditor::blockPresetMenuReopen()
 {
-    presetMenuReopenBlockedUntilMs = juce::Time::getMillisecondCounter() + reopenBlockMs;
+    presetMenuReopenBlockedUntilMs = MillisecondClock::now() + reopenBlockMs;
 }
 
 std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::buildPresetMenuRows()

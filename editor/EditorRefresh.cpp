@@ -1,6 +1,7 @@
 #include "BrasswickZRXAudioProcessorEditor.h"
 
 #include "editor/ChoiceParameters.h"
+#include "engine/MillisecondClock.h"
 #include "engine/ParameterLayout.h"
 
 namespace
@@ -210,7 +211,7 @@ void BrasswickZRXAudioProcessorEditor::markPresetLabelDirty()
 
 void BrasswickZRXAudioProcessorEditor::suppressParameterTracking (int ms)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (ms, 1);
+    const auto deadline = MillisecondClock::now() + (juce::uint32) juce::jmax (ms, 1);
     auto current = trackingSuppressedUntilMs.load();
 
     // Only ever raised: a shorter window asked for later never cuts a longer one short.
@@ -221,7 +222,7 @@ void BrasswickZRXAudioProcessorEditor::suppressParameterTracking (int ms)
 
 bool BrasswickZRXAudioProcessorEditor::isParameterTrackingSuppressed() const
 {
-    return juce::Time::getMillisecondCounter() < trackingSuppressedUntilMs.load();
+    return MillisecondClock::now() < trackingSuppressedUntilMs.load();
 }
 
 void BrasswickZRXAudioProcessorEditor::recaptureSlotBaseline (int slot)

@@ -2,6 +2,7 @@
 
 #include "BrasswickZRXAudioProcessor.h"
 
+#include "MillisecondClock.h"
 #include "ParameterLayout.h"
 #include "engine/state/ParameterTrees.h"
 #include "engine/state/SavedState.h"
@@ -455,7 +456,7 @@ void BrasswickZRXAudioProcessor::ensureSlotBaseline (int slot)
 
 void BrasswickZRXAudioProcessor::suppressParameterTracking()
 {
-    const auto until = juce::Time::getMillisecondCounter() + trackingWindowMs;
+    const auto until = MillisecondClock::now() + trackingWindowMs;
     auto current = trackingSuppressedUntilMs.load();
 
     while (current < until && ! trackingSuppressedUntilMs.compare_exchange_weak (current, until))
@@ -470,5 +471,5 @@ void BrasswickZRXAudioProcessor::clearParameterTrackingSuppression()
 
 bool BrasswickZRXAudioProcessor::isParameterTrackingSuppressed() const
 {
-    return juce::Time::getMillisecondCounter() < trackingSuppressedUntilMs.load();
+    return MillisecondClock::now() < trackingSuppressedUntilMs.load();
 }

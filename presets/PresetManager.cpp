@@ -194,7 +194,7 @@ void PresetManager::copyMissingPresetFiles (const juce::File& source, const juce
     {
         const auto relativePath = file.getRelativePathFrom (source).replaceCharacter ('\\', '/');
 
-        if (relativePath.isEmpty() || relativePath.contains ("..") || relativePath.containsChar (':'))
+        if (relativePath.isEmpty() || ! PresetPaths::isPlainRelativePath (relativePath))
             continue;
 
         copyIfAbsent (file, PresetPaths::childInside (target, relativePath));
@@ -223,7 +223,7 @@ juce::File PresetManager::resolvePresetFile (const juce::String& id) const
     while (text.startsWithChar ('/'))
         text = text.substring (1);
 
-    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
+    if (text.isEmpty() || ! PresetPaths::isPlainRelativePath (text))
         return {};
 
     const auto fileName = text + PresetPaths::presetExtension;
@@ -275,7 +275,7 @@ juce::File PresetManager::fileForPresetId (juce::String id) const
     while (id.startsWithChar ('/'))
         id = id.substring (1);
 
-    if (id.isEmpty() || id.contains ("..") || id.containsChar (':'))
+    if (id.isEmpty() || ! PresetPaths::isPlainRelativePath (id))
         return {};
 
     if (! (id.startsWithIgnoreCase ("Factory/") || id.startsWithIgnoreCase ("User/")))
@@ -312,9 +312,13 @@ juce::String PresetManager::sanitisePresetName (const juce::String& name)
     if (isUnusableName (cleaned))
         return {};
 
-    if (cleaned.length() > maxPresetNameLength)
+    // At most 64 characters, and few enough bytes for the name with its extension
+    // to be a file name; the save writes the file under this very name.
+    const auto maxNameBytes = PresetPaths::maxFileNameBytes - (int) juce::String (PresetPaths::presetExtension).getNumBytesAsUTF8();
+
+    if (cleaned.length() > maxPresetNameLength || (int) cleaned.getNumBytesAsUTF8() > maxNameBytes)
     {
-        cleaned = withoutTrailingDotsAndSpaces (cleaned.substring (0, maxPresetNameLength));
+        cleaned = withoutTrailingDotsAndSpaces (PresetPaths::withinUtf8Bytes (cleaned.substring (0, maxPresetNameLength), maxNameBytes));
 
         if (isUnusableName (cleaned))
             return {};

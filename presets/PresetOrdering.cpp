@@ -17,6 +17,25 @@ bool isDefaultPreset (const PresetEntry& entry)
 {
     return entry.id.equalsIgnoreCase (defaultPresetId);
 }
+
+// Entries that an ordering holds equal, such as the case twins "User/Foo" and
+// "User/foo", fall back to the whole list's order and then to the exact ids, so
+// that every list shows them in the order stepping goes through them, scan after
+// scan.
+template <typename Less>
+auto withTieBreak (Less less)
+{
+    return [less] (const PresetEntry& a, const PresetEntry& b)
+    {
+        if (less (a, b) || less (b, a))
+            return less (a, b);
+
+        if (naturalIdLess (a, b) || naturalIdLess (b, a))
+            return naturalIdLess (a, b);
+
+        return a.id < b.id;
+    };
+}
 } // namespace
 
 bool naturalIdLess (const PresetEntry& a, const PresetEntry& b)
@@ -45,16 +64,13 @@ bool defaultFirstNameLess (const PresetEntry& a, const PresetEntry& b, bool defa
 
 void sortPresetEntriesById (PresetEntryIterator first, PresetEntryIterator last)
 {
-    // Ids that differ only in letter case ("User/Foo", "User/foo") keep one order
-    // from scan to scan, so stepping through them always goes the same way.
-    std::sort (first, last, [] (const PresetEntry& a, const PresetEntry& b)
-               { return PresetOrdering::naturalIdLess (a, b) || (! PresetOrdering::naturalIdLess (b, a) && a.id < b.id); });
+    std::sort (first, last, PresetOrdering::withTieBreak (PresetOrdering::naturalIdLess));
 }
 
 void sortCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst)
 {
-    std::sort (first, last, [defaultFirst] (const auto& a, const auto& b)
-               { return PresetOrdering::defaultFirstNameLess (a, b, defaultFirst); });
+    std::sort (first, last, PresetOrdering::withTieBreak ([defaultFirst] (const PresetEntry& a, const PresetEntry& b)
+                                                          { return PresetOrdering::defaultFirstNameLess (a, b, defaultFirst); }));
 }
 
 void sortMenuCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst)
@@ -64,10 +80,12 @@ void sortMenuCategoryEntries (PresetEntryIterator first, PresetEntryIterator las
 
 void sortCategoryNames (PresetNameIterator first, PresetNameIterator last)
 {
-    std::sort (first, last, PresetOrdering::lowerCaseNaturalLess);
+    // Folders that differ only in case ("User", "user") keep one order as well.
+    std::sort (first, last, [] (const juce::String& x, const juce::String& y)
+               { return PresetOrdering::lowerCaseNaturalLess (x, y) || (! PresetOrdering::lowerCaseNaturalLess (y, x) && x < y); });
 }
 
 void sortUncategorisedEntries (PresetEntryIterator first, PresetEntryIterator last)
 {
-    std::sort (first, last, PresetOrdering::lowerCaseNaturalIdLess);
+    std::sort (first, last, PresetOrdering::withTieBreak (PresetOrdering::lowerCaseNaturalIdLess));
 }

@@ -9,7 +9,6 @@ namespace PresetPaths
 namespace
 {
 constexpr int maxScanDepth = 32;
-constexpr int maxFileNameBytes = 255;
 
 std::filesystem::path pathOf (const juce::File& file)
 {
@@ -75,6 +74,14 @@ void collectPresetFiles (FolderToScan toScan,
 }
 } // namespace
 
+juce::String withinUtf8Bytes (juce::String text, int maxBytes)
+{
+    while (text.isNotEmpty() && (int) text.getNumBytesAsUTF8() > maxBytes)
+        text = text.dropLastCharacters (1);
+
+    return text;
+}
+
 juce::File childInside (const juce::File& folder, const juce::String& relativePath)
 {
     if (folder == juce::File() || relativePath.isEmpty())
@@ -86,6 +93,15 @@ juce::File childInside (const juce::File& folder, const juce::String& relativePa
     const auto child = folder.getChildFile (anchored);
 
     return child.isAChildOf (folder) ? child : juce::File();
+}
+
+bool isPlainRelativePath (const juce::String& relativePath)
+{
+    if (relativePath.containsChar (':'))
+        return false;
+
+    const auto segments = juce::StringArray::fromTokens (relativePath, "/", {});
+    return ! segments.contains ("..");
 }
 
 bool existsAsFile (const juce::File& file)
@@ -129,16 +145,11 @@ juce::File temporarySiblingFor (const juce::File& target, bool hidden)
 {
     const auto folder = target.getParentDirectory();
     const auto extension = target.getFileExtension();
-    auto base = target.getFileNameWithoutExtension();
 
     // Room for the dot, "_temp", eight hex digits and the extension within the
-    // longest file name the file systems take, counted in UTF-8 bytes; the name is
-    // shortened a whole character at a time.
-    const auto room = maxFileNameBytes - (int) (1 + 5 + 8 + extension.getNumBytesAsUTF8());
-
-    while (base.isNotEmpty() && (int) base.getNumBytesAsUTF8() > room)
-        base = base.dropLastCharacters (1);
-
+    // longest file name.
+    const auto base = withinUtf8Bytes (target.getFileNameWithoutExtension(),
+                                       maxFileNameBytes - (int) (1 + 5 + 8 + extension.getNumBytesAsUTF8()));
     const auto prefix = (hidden ? "." : "") + base + "_temp";
 
     for (int attempt = 0; attempt < 100; ++attempt)

@@ -10,9 +10,20 @@ namespace PresetPaths
 {
 inline constexpr const char* presetExtension = ".kyv";
 
+// The longest file name the file systems take, in bytes of UTF-8.
+inline constexpr int maxFileNameBytes = 255;
+
+// text, shortened a whole character at a time until its UTF-8 takes at most maxBytes.
+juce::String withinUtf8Bytes (juce::String text, int maxBytes);
+
 // folder / relativePath ('/' separated), or an empty File when the result would
 // not lie inside folder or folder itself is empty.
 juce::File childInside (const juce::File& folder, const juce::String& relativePath);
+
+// A '/' separated path that names neither a drive or stream (':') nor a folder
+// above the one it starts from (a ".." segment). Two dots inside a name, as in
+// "Verse..Chorus", are part of that name.
+bool isPlainRelativePath (const juce::String& relativePath);
 
 bool existsAsFile (const juce::File& file);
 

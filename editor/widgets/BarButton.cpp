@@ -79,7 +79,7 @@ void BarButton::startHoverAnimation (float target)
 {
     hoverFrom = hoverAmount;
     hoverTo = juce::jlimit (0.0f, 1.0f, target);
-    hoverStartMs = juce::Time::getMillisecondCounter();
+    hoverStartMs = MillisecondClock::now();
     startTimer (16);
 }
 

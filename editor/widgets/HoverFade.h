@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "engine/MillisecondClock.h"
 
 // Where an eased hover fade (smoothstep) from one amount to another stands now,
 // fadeMs after it began at startMs, and whether it is over. The bar buttons and
@@ -13,7 +13,7 @@ struct HoverFadeStep
 
 inline HoverFadeStep stepHoverFade (float from, float to, juce::uint32 startMs, int fadeMs)
 {
-    const auto elapsed = (float) (juce::Time::getMillisecondCounter() - startMs);
+    const auto elapsed = (float) (MillisecondClock::now() - startMs);
     const auto t = juce::jlimit (0.0f, 1.0f, elapsed / (float) fadeMs);
     return { from + (to - from) * t * t * (3.0f - 2.0f * t), t >= 1.0f };
 }

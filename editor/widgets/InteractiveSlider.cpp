@@ -2,6 +2,7 @@
 
 #include "DecimalNumber.h"
 #include "editor/lookandfeel/EmbeddedFonts.h"
+#include "engine/MillisecondClock.h"
 
 #include <cmath>
 
@@ -162,15 +163,28 @@ void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
     juce::Slider::mouseUp (e);
     stopTimer();
     valueFadeStarted = false;
+    startValueHold();
+}
+
+void InteractiveSlider::startValueHold()
+{
+    valueHoldStartMs = MillisecondClock::now();
     startTimer (valueHoldMs);
 }
 
 void InteractiveSlider::timerCallback()
 {
-    const auto now = juce::Time::currentTimeMillis();
+    const auto now = MillisecondClock::now();
 
     if (! valueFadeStarted)
     {
+        // The hold is measured on the clock: a timer that comes early waits out the rest.
+        if (const auto held = now - valueHoldStartMs; held < (juce::uint32) valueHoldMs)
+        {
+            startTimer (valueHoldMs - (int) held);
+            return;
+        }
+
         valueFadeStarted = true;
         valueFadeStartMs = now;
         startTimer (valueFadeTickMs);
@@ -179,7 +193,7 @@ void InteractiveSlider::timerCallback()
 
     const auto elapsed = now - valueFadeStartMs;
 
-    if (elapsed >= valueFadeMs)
+    if (elapsed >= (juce::uint32) valueFadeMs)
     {
         stopTimer();
         valueTextAlpha = 0.0f;
@@ -338,7 +352,7 @@ void InteractiveSlider::onInlineEditorHidden()
     stopTimer();
     isInlineEditing = false;
     resetValueTextFade();
-    startTimer (valueHoldMs);
+    startValueHold();
 
     // The label is still inside its own hide notification: delete it later, unless
     // the knob has deleted it meanwhile, with itself or for a new entry.

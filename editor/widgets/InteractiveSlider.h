@@ -74,6 +74,7 @@ private:
     bool dragUsesSensitivity() const;
     void rebaseDragForSensitivity (int newPixels);
     void showValueText();
+    void startValueHold();
     void openInlineEditor();
     void commitInlineEdit();
     void onInlineEditorHidden();
@@ -81,8 +82,9 @@ private:
 
     // Owned, so that a field waiting for its posted clean-up dies with the knob.
     std::unique_ptr<InlineEditLabel> inlineEditLabel;
+    juce::uint32 valueHoldStartMs = 0;
     bool valueFadeStarted = false;
-    juce::int64 valueFadeStartMs = 0;
+    juce::uint32 valueFadeStartMs = 0;
     float valueTextAlpha = 0.0f;
     bool isInlineEditing = false;
     double valueBeforeEdit = 0.0;

@@ -1,6 +1,8 @@
 #include "editor/lookandfeel/EmbeddedFonts.h"
 #include "editor/widgets/BarButton.h"
 #include "editor/widgets/PanelRenderer.h"
+#include "engine/MillisecondClock.h"
+#include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
 #include "editor/support/WidgetTestSupport.h"
 
@@ -53,7 +55,7 @@ constexpr juce::uint32 hoverFadeMs = 150;
 
 void settleHover (BarButton& button)
 {
-    button.hoverStartMs = juce::Time::getMillisecondCounter() - hoverFadeMs;
+    button.hoverStartMs = MillisecondClock::now() - hoverFadeMs;
     button.timerCallback();
 }
 } // namespace
@@ -154,13 +156,14 @@ TEST (BarButton, SquareDefaultButtonDrawsItsHoverOutlineToTheCorner)
 
 TEST (BarButton, HoverEasesInAndReversesWithoutJumping)
 {
+    DrivenClock clock;
     auto button = makeButton (Look::standard);
 
     // Halfway through the fade the smoothstep is at one half.
     button->startHoverAnimation (1.0f);
-    button->hoverStartMs = juce::Time::getMillisecondCounter() - hoverFadeMs / 2;
+    clock.advance (hoverFadeMs / 2);
     button->timerCallback();
-    EXPECT_NEAR (button->hoverAmount, 0.5f, 0.08f);
+    EXPECT_NEAR (button->hoverAmount, 0.5f, 1.0e-4f);
 
     // Leaving now fades back from where the glow is.
     const auto reached = button->hoverAmount;
@@ -168,15 +171,16 @@ TEST (BarButton, HoverEasesInAndReversesWithoutJumping)
     EXPECT_FLOAT_EQ (button->hoverFrom, reached);
     EXPECT_FLOAT_EQ (button->hoverTo, 0.0f);
     button->timerCallback();
-    EXPECT_NEAR (button->hoverAmount, reached, 0.1f);
+    EXPECT_FLOAT_EQ (button->hoverAmount, reached);
 
-    // On the real timer the fade ends at its target after 150 ms.
+    // A fade reaches its target 150 ms after it began, on its own timer.
     button->fadeHoverIn();
-    const auto started = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return button->hoverAmount >= 1.0f; },
-                                      1000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 140u);
+    clock.advance (hoverFadeMs - 1);
+    button->timerCallback();
+    EXPECT_LT (button->hoverAmount, 1.0f);
+    clock.advance (1);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return button->hoverAmount >= 1.0f; }));
 }
 
 TEST (BarButton, MenuHoverLockKeepsTheGlow)

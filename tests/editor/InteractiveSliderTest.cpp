@@ -3,6 +3,7 @@
 #include "editor/widgets/DecimalNumber.h"
 #include "editor/widgets/InteractiveSlider.h"
 #include "engine/FilterFrequencyRanges.h"
+#include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST (InteractiveSlider, ShiftChangeNeverMovesTheValue)
 
 TEST (InteractiveSlider, ValueTextShowsWhileHeldThenFades)
 {
+    DrivenClock clock;
     auto knob = makeKnob ({ 0.0, 1.0, 0.5 });
     EXPECT_FLOAT_EQ (knob->getValueTextAlpha(), 0.0f);
 
@@ -138,26 +140,35 @@ TEST (InteractiveSlider, ValueTextShowsWhileHeldThenFades)
     EXPECT_FLOAT_EQ (knob->getValueTextAlpha(), 1.0f);
     knob->mouseUp (makeMouseEvent (*knob, { 32.0f, 32.0f }, {}));
     EXPECT_FLOAT_EQ (knob->getValueTextAlpha(), 1.0f);
+    const auto released = clock.now();
 
-    // The first tick ends the 1.5 s hold without changing anything.
-    knob->timerCallback();
-    EXPECT_FLOAT_EQ (knob->getValueTextAlpha(), 1.0f);
+    auto alphaAfter = [&] (juce::uint32 ms)
+    {
+        clock.advanceTo (released + ms);
+        knob->timerCallback();
+        return knob->getValueTextAlpha();
+    };
 
-    // Then the text fades linearly over half a second on 33 ms ticks.
-    runMessageLoopFor (250);
-    EXPECT_NEAR (knob->getValueTextAlpha(), 0.5f, 0.2f);
+    // Held for 1.5 s: a tick before then changes nothing, the first one after
+    // starts the fade, which takes the text away linearly over half a second.
+    EXPECT_FLOAT_EQ (alphaAfter (1499), 1.0f);
+    EXPECT_FLOAT_EQ (alphaAfter (1500), 1.0f);
+    EXPECT_NEAR (alphaAfter (1750), 0.5f, 1.0e-4f);
 
     // A press during the fade brings it straight back.
     knob->mouseDown (makeMouseEvent (*knob, { 32.0f, 32.0f }));
     EXPECT_FLOAT_EQ (knob->getValueTextAlpha(), 1.0f);
-    runMessageLoopFor (100);
+    clock.advance (1000);
+    runMessageLoopFor (50);
     EXPECT_FLOAT_EQ (knob->getValueTextAlpha(), 1.0f) << "no timer runs while the button is held";
 
+    // The fade's own ticks end it.
     knob->mouseUp (makeMouseEvent (*knob, { 32.0f, 32.0f }, {}));
+    clock.advance (1500);
     knob->timerCallback();
+    clock.advance (500);
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return knob->getValueTextAlpha() <= 0.0f; },
-                                      1500));
+                                      { return knob->getValueTextAlpha() <= 0.0f; }));
 }
 
 TEST (InteractiveSlider, ValueTextFollowsTheDisplayRules)

@@ -1,5 +1,6 @@
 #include "ProcessorTestHelpers.h"
 #include "engine/state/SlotComparison.h"
+#include "support/DrivenClock.h"
 
 #include <gtest/gtest.h>
 
@@ -73,18 +74,24 @@ TEST_F (DirtyTracking, TheTrackingWindowHidesTheProcessorsOwnMoves)
     processor.captureSlotBaseline (0);
     EXPECT_EQ (processor.trackingSuppressedUntilMs.load(), 0u) << "a capture clears its window";
 
-    // The window reaches 200 ms ahead.
-    const auto before = juce::Time::getMillisecondCounter();
+    // The window covers the next 200 ms: a move inside it leaves the slot clean,
+    // the first one after it counts.
+    DrivenClock clock;
+    const auto opened = clock.now();
     processor.suppressParameterTracking();
-    const auto after = juce::Time::getMillisecondCounter();
-    EXPECT_GE (processor.trackingSuppressedUntilMs.load(), before + 200);
-    EXPECT_LE (processor.trackingSuppressedUntilMs.load(), after + 200);
+    clock.advanceTo (opened + 199);
     EXPECT_TRUE (processor.isParameterTrackingSuppressed());
     setParameter (processor, tapeMix, 50.0f);
     EXPECT_FALSE (processor.slotDirty[0]);
 
+    clock.advanceTo (opened + 200);
+    EXPECT_FALSE (processor.isParameterTrackingSuppressed());
+    setParameter (processor, tapeMix, 40.0f);
+    EXPECT_TRUE (processor.slotDirty[0]);
+    processor.captureSlotBaseline (0);
+
     // The window only ever grows: a later deadline already set stays.
-    const auto later = juce::Time::getMillisecondCounter() + 5000;
+    const auto later = clock.now() + 5000;
     processor.trackingSuppressedUntilMs = later;
     processor.suppressParameterTracking();
     EXPECT_EQ (processor.trackingSuppressedUntilMs.load(), later);

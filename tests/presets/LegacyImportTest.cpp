@@ -61,6 +61,8 @@ TEST_F (LegacyImport, CopiesMissingUserPresetsWithTheirFolders)
 {
     writeText (userLegacy.getChildFile ("User/Bass/Deep.kyv"), "legacy deep");
     writeText (userLegacy.getChildFile ("User/Lead.kyv"), "legacy lead");
+    writeText (userLegacy.getChildFile ("User/a..b.kyv"), "two dots");
+    writeText (userLegacy.getChildFile ("User/Mix..es/Pad.kyv"), "two dots in a folder");
     writeText (userLegacy.getChildFile ("User/notes.txt"), "not a preset");
     writeText (userLegacy.getChildFile ("Factory/Old Factory.kyv"), "legacy factory");
     writeText (userLegacy.getChildFile ("Other/Elsewhere.kyv"), "elsewhere");
@@ -70,6 +72,8 @@ TEST_F (LegacyImport, CopiesMissingUserPresetsWithTheirFolders)
 
     EXPECT_EQ (presetsFolder().getChildFile ("User/Bass/Deep.kyv").loadFileAsString(), "legacy deep");
     EXPECT_EQ (presetsFolder().getChildFile ("User/Lead.kyv").loadFileAsString(), "mine");
+    EXPECT_EQ (presetsFolder().getChildFile ("User/a..b.kyv").loadFileAsString(), "two dots");
+    EXPECT_EQ (presetsFolder().getChildFile ("User/Mix..es/Pad.kyv").loadFileAsString(), "two dots in a folder");
     EXPECT_FALSE (presetsFolder().getChildFile ("User/notes.txt").exists());
     EXPECT_FALSE (presetsFolder().getChildFile ("Factory/Old Factory.kyv").exists());
     EXPECT_FALSE (presetsFolder().getChildFile ("Other").exists());

@@ -53,6 +53,9 @@ TEST (PresetNames, SanitisedNamesAreSafeFileNames)
 {
     const auto seventy = juce::String::repeatedString ("A", 62) + ". " + juce::String::repeatedString ("B", 6);
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 70);
+    const auto euro = juce::String::fromUTF8 ("\xe2\x82\xac"), eAcute = juce::String::fromUTF8 ("\xc3\xa9");
+    const auto grins = [] (int count) // four bytes each in UTF-8
+    { return juce::String::repeatedString (juce::String::charToString (0x1F600), count); };
 
     const std::vector<NameCase> cases {
         { "  My:Preset?.kyv ", "My Preset" },
@@ -72,8 +75,16 @@ TEST (PresetNames, SanitisedNamesAreSafeFileNames)
         { "NULL", "NULL" },
         { seventy, juce::String::repeatedString ("A", 62) },
         { accented, accented.substring (0, 64) },
+        // "<name>.kyv" within the 255 bytes of a file name: at most 251 for the name.
+        { grins (62), grins (62) },
+        { grins (63), grins (62) },
+        { grins (64), grins (62) },
+        { grins (60) + euro + euro + euro + eAcute, grins (60) + euro + euro + euro + eAcute }, // 251 bytes
+        { grins (60) + euro + euro + euro + euro, grins (60) + euro + euro + euro }, // 252 bytes
+        { grins (62) + " " + euro, grins (62) },
         { ".hidden", ".hidden" },
         { "Wow.. Nice", "Wow.. Nice" },
+        { "Verse..Chorus", "Verse..Chorus" },
         { "a\\b/c", "a b c" },
         { "x|y<z>\"w\"*", "x y z w" },
         { juce::String ("tab") + juce::String::charToString (1) + "ctl", "tab ctl" },
@@ -115,7 +126,11 @@ TEST_F (PresetIds, ResolvesIdsToFilesInTheirSearchOrder)
                      { "Ghost", "P:Ghost.kyv" },
                      { "Default", "P:Default.kyv" },
                      { "../x", "" },
-                     { "User/a..b", "" },
+                     { "User/a..b", "P:User/a..b.kyv" },
+                     { "Verse..Chorus", "P:Verse..Chorus.kyv" },
+                     { "..", "" },
+                     { "User/..", "" },
+                     { "User/../x", "" },
                      { "C:/x", "" },
                      { "", "" },
                      { "   ", "" },
@@ -142,7 +157,12 @@ TEST_F (PresetIds, FileForPresetIdOnlyNamesFactoryAndUserFiles)
                      { "Other/x", "" },
                      { "x", "" },
                      { "", "" },
+                     { "User/Verse..Chorus", "P:User/Verse..Chorus.kyv" },
+                     { "User/a..b/..c", "P:User/a..b/..c.kyv" },
                      { "User/../x", "" },
+                     { "User/..", "" },
+                     { "..", "" },
+                     { "User/a/../../x", "" },
                      { "User/a:b", "" },
                  },
                  [this] (const juce::String& id)
@@ -158,7 +178,7 @@ TEST_F (PresetIds, UserPresetFileComesFromTheSanitisedName)
                      { "~root", "P:User/~root.kyv" },
                      { "...", "" },
                      { "con", "" },
-                     { "Wow.. Nice", "" }, // a save refuses it
+                     { "Wow.. Nice", "P:User/Wow.. Nice.kyv" },
                  },
                  [this] (const juce::String& name)
                  { return store.getUserPresetFile (name); });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 PresetEntry entry (const juce::String& id, const juce::String& name = {})
@@ -67,12 +69,50 @@ TEST (PresetOrdering, WholeListIsOrderedByWholeIds)
 
     sortUncategorisedEntries (entries.begin(), entries.end());
     EXPECT_EQ (idsOf (entries), expected);
+}
 
-    // Case twins come in one order, whichever order the folder listed them in.
-    for (auto twins : { std::vector { entry ("User/foo"), entry ("User/Foo") }, std::vector { entry ("User/Foo"), entry ("User/foo") } })
+// Entries that an ordering holds equal, case twins above all, come in one order
+// whichever order the folder listed them in, and the menu shows them in the
+// order stepping goes through them.
+TEST (PresetOrdering, TiesComeInTheWholeListsOrderInEveryList)
+{
+    const std::pair<const char*, std::function<void (std::vector<PresetEntry>&)>> sorts[] {
+        { "whole list", [] (auto& e)
+          { sortPresetEntriesById (e.begin(), e.end()); } },
+        { "category", [] (auto& e)
+          { sortCategoryEntries (e.begin(), e.end(), false); } },
+        { "menu category", [] (auto& e)
+          { sortMenuCategoryEntries (e.begin(), e.end(), false); } },
+        { "menu factory category", [] (auto& e)
+          { sortMenuCategoryEntries (e.begin(), e.end(), true); } },
+        { "menu uncategorised", [] (auto& e)
+          { sortUncategorisedEntries (e.begin(), e.end()); } },
+    };
+
+    const std::vector<PresetEntry> tiedPairs[] {
+        { entry ("User/Foo", "Foo"), entry ("User/foo", "foo") },
+        { entry ("User/a/Pad", "Pad"), entry ("User/B/Pad", "Pad") },
+        { entry ("Factory/Vox", "Vox"), entry ("Factory/vox", "vox") },
+    };
+
+    for (const auto& [what, sort] : sorts)
     {
-        sortPresetEntriesById (twins.begin(), twins.end());
-        EXPECT_EQ (idsOf (twins), (std::vector<juce::String> { "User/Foo", "User/foo" }));
+        for (const auto& ordered : tiedPairs)
+        {
+            SCOPED_TRACE (juce::String (what) + ": " + ordered[0].id + ", " + ordered[1].id);
+
+            for (auto entries : { ordered, std::vector { ordered[1], ordered[0] } })
+            {
+                sort (entries);
+                EXPECT_EQ (idsOf (entries), idsOf (ordered));
+            }
+        }
+    }
+
+    for (auto names : { std::vector<juce::String> { "user", "User" }, std::vector<juce::String> { "User", "user" } })
+    {
+        sortCategoryNames (names.begin(), names.end());
+        EXPECT_EQ (names, (std::vector<juce::String> { "User", "user" }));
     }
 }
 

@@ -85,24 +85,50 @@ TEST_F (PresetSaving, RefusesUnusableNames)
 {
     expectResult (save ("..."), PresetSaveStatus::invalidName, "Preset name cannot be empty.");
     expectResult (save ("con"), PresetSaveStatus::invalidName, "Preset name cannot be empty.");
-    expectResult (save ("Wow.. Nice"), PresetSaveStatus::invalidName, "Invalid user preset path.");
     EXPECT_TRUE (userFolderContent().isEmpty());
+}
+
+TEST_F (PresetSaving, NamesWithTwoDotsInsideSaveAndLoadBack)
+{
+    for (const auto* name : { "Verse..Chorus", "Wow.. Nice", "..Intro" })
+    {
+        SCOPED_TRACE (name);
+        host.setValue ("tubeMix", 42.0f);
+        const auto result = save (name);
+        ASSERT_EQ (result.code, PresetSaveStatus::ok) << result.message;
+        EXPECT_EQ (savedId, "User/" + juce::String (name));
+        EXPECT_EQ (savedFile, store.presetsFolder.getChildFile ("User/" + juce::String (name) + ".kyv"));
+
+        host.setValue ("tubeMix", 10.0f);
+        ASSERT_EQ (store.resolvePresetFile (savedId), savedFile);
+        store.loadPresetFile (store.resolvePresetFile (savedId));
+        EXPECT_NEAR (host.valueOf ("tubeMix"), 42.0f, 1.0e-4f);
+    }
 }
 
 TEST_F (PresetSaving, SavesTheLongestNamesWhoseFileNameFits)
 {
     // 62 characters of four bytes each: the file name takes 252 of the 255 bytes
-    // a name may have, which leaves no room for a longer temporary name.
+    // a name may have, which leaves no room for a longer temporary name. 63 or 64
+    // of them are cut to those 62, whose file the save writes.
     juce::String longName;
 
-    for (int i = 0; i < 62; ++i)
+    for (int i = 0; i < 64; ++i)
         longName += juce::String::charToString ((juce::juce_wchar) (0x1F600 + i));
 
-    for (const auto& name : { longName, juce::String::repeatedString ("n", 64) })
+    const auto cut = longName.substring (0, 62);
+    const std::pair<juce::String, juce::String> cases[] {
+        { cut, cut },
+        { longName.substring (0, 63), cut },
+        { longName, cut },
+        { juce::String::repeatedString ("n", 64), juce::String::repeatedString ("n", 64) },
+    };
+
+    for (const auto& [typed, name] : cases)
     {
-        ASSERT_EQ (store.sanitisePresetName (name), name);
-        const auto result = save (name);
+        const auto result = save (typed);
         EXPECT_EQ (result.code, PresetSaveStatus::ok) << result.message;
+        EXPECT_EQ (savedId, "User/" + name);
         EXPECT_EQ (savedFile, store.presetsFolder.getChildFile ("User/" + name + ".kyv"));
         EXPECT_TRUE (savedFile.existsAsFile());
     }

@@ -7,6 +7,7 @@
 #include "editor/support/WidgetTestSupport.h"
 #include "engine/ParameterLayout.h"
 #include "presets/PresetManager.h"
+#include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
 
@@ -231,6 +232,7 @@ TEST_F (EditorPresets, MenuOpensUnderTheBarSizedToItsVisibleRowsAndRemembersFold
 {
     const auto x = editor().prevPresetButton.getX();
     const auto y = editor().presetDisplayButton.getBottom() + 6;
+    DrivenClock clock;
 
     // 37 rows: the list stops growing at ten rows, 280 pixels, plus 8.
     editor().togglePresetMenu();
@@ -253,7 +255,7 @@ TEST_F (EditorPresets, MenuOpensUnderTheBarSizedToItsVisibleRowsAndRemembersFold
 
     editor().togglePresetMenu();
     EXPECT_EQ (editor().presetMenuCallout.getComponent(), nullptr) << "reopened within 220 ms";
-    runMessageLoopFor (240);
+    clock.advance (220);
 
     // Folded: the six headers and the three action rows; an open category adds its
     // rows up to ten in all.
@@ -412,6 +414,8 @@ TEST (EditorPresetsWithoutDefault, LoadingOnlyNamesTheSlotAfterTheListsDefaultEn
 
 TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline)
 {
+    DrivenClock clock;
+
     // Another baseline first, so the load has to replace it.
     setParameter (ParameterIds::tubeMix, 0.9f);
     editor().recaptureSlotBaseline (active());
@@ -424,8 +428,8 @@ TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline
     EXPECT_EQ (displayText(), " Mine ");
 
     // A change once the load's tracking window has passed marks the display dirty.
-    runMessageLoopUntil ([this]
-                         { return ! editor().isParameterTrackingSuppressed(); });
+    clock.advance (80);
+    ASSERT_FALSE (editor().isParameterTrackingSuppressed());
     setParameter (ParameterIds::tubeMix, 0.5f);
     runMessageLoopUntil ([this]
                          { return displayText() == " Mine * "; });
@@ -433,54 +437,28 @@ TEST_F (EditorPresets, LoadingLeavesTheSlotCleanWithTheLoadedValuesAsItsBaseline
 }
 
 // Inside the 80 ms that follow a preset load the editor leaves the dirty mark alone,
-// so the load's own changes never mark the display; the processor still tracks. Each
-// probe is judged by the millisecond counter read just before it: one surely inside
-// the window keeps the display clean, one surely past it marks it.
+// so the load's own changes never mark the display; the processor still tracks.
 TEST_F (EditorPresets, ALoadKeepsTheDirtyMarkStillForEightyMillisecondsAndNoLonger)
 {
-    for (int attempt = 0; attempt < 5; ++attempt)
+    DrivenClock clock;
+    const auto loaded = clock.now();
+    editor().loadPresetByName ("User/Mine");
+    ASSERT_EQ (displayText(), " Mine ");
+
+    // Each move differs from the loaded 11 and from the move before.
+    auto marksAfter = [&] (juce::uint32 ms, float tubeMixValue)
     {
-        editor().loadPresetByName ("Factory/Default");
-        runMessageLoopFor (100);
+        clock.advanceTo (loaded + ms);
+        setParameter (ParameterIds::tubeMix, tubeMixValue);
+        editor().deliverRequestedUpdate();
+        EXPECT_TRUE (processor().slotDirty[(size_t) active()].load()) << "the processor tracks throughout";
+        return displayText() == " Mine * ";
+    };
 
-        const auto loadStarted = juce::Time::getMillisecondCounter();
-        editor().loadPresetByName ("User/Mine");
-        const auto loadEnded = juce::Time::getMillisecondCounter();
-        ASSERT_EQ (displayText(), " Mine ");
-
-        int probesInside = 0, step = 0;
-        bool marked = false;
-
-        while (! marked && juce::Time::getMillisecondCounter() < loadEnded + 500)
-        {
-            const auto now = juce::Time::getMillisecondCounter();
-            setParameter (ParameterIds::tubeMix, ++step % 2 == 0 ? 0.5f : 0.6f);
-            editor().deliverRequestedUpdate();
-            marked = displayText() == " Mine * ";
-
-            EXPECT_TRUE (processor().slotDirty[(size_t) active()].load()) << "the processor tracks throughout";
-
-            if (now < loadStarted + 80)
-            {
-                ++probesInside;
-                EXPECT_FALSE (marked) << "marked " << now - loadStarted << " ms after the load began";
-            }
-            else if (now >= loadEnded + 80)
-            {
-                EXPECT_TRUE (marked) << "still clean " << now - loadEnded << " ms after the load ended";
-            }
-
-            juce::Thread::sleep (5);
-        }
-
-        EXPECT_TRUE (marked);
-
-        // Under heavy load the first probe may come too late to be inside; try again.
-        if (probesInside >= 3)
-            return;
-    }
-
-    FAIL() << "no run probed inside the window";
+    EXPECT_FALSE (marksAfter (0, 0.5f));
+    EXPECT_FALSE (marksAfter (40, 0.6f));
+    EXPECT_FALSE (marksAfter (79, 0.5f));
+    EXPECT_TRUE (marksAfter (80, 0.6f));
 }
 
 TEST_F (EditorPresets, SaveAsOffersTheCurrentNameAndSavesANewPreset)
@@ -515,6 +493,44 @@ TEST_F (EditorPresets, SaveAsOffersTheCurrentNameAndSavesANewPreset)
     nameDialog = dialog<KyvDialog::PresetNameContent>();
     ASSERT_NE (nameDialog, nullptr);
     EXPECT_EQ (nameDialog->textEditor.getText(), "Stage");
+}
+
+// Two dots inside a name, and a name cut to the bytes a file name may take: what the
+// slot and the list show is the file on disk, and it loads back.
+TEST_F (EditorPresets, NamesWithTwoDotsInsideOrBeyondTheFileNameBytesSaveListAndLoad)
+{
+    const auto grins = [] (int count) // four bytes each in UTF-8
+    { return juce::String::repeatedString (juce::String::charToString (0x1F600), count); };
+
+    const std::pair<juce::String, juce::String> cases[] {
+        { "Verse..Chorus", "Verse..Chorus" },
+        { grins (64), grins (62) },
+    };
+
+    for (const auto& [typed, name] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto id = "User/" + name;
+
+        editor().savePresetAsAction();
+        auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        nameDialog->textEditor.setText (typed, false);
+        setParameter (ParameterIds::tubeMix, 0.25f);
+        nameDialog->textEditor.onReturn();
+        runMessageLoopFor (30);
+
+        EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr) << "no message";
+        EXPECT_TRUE (presets.getChildFile (id + ".kyv").existsAsFile());
+        EXPECT_EQ (editor().slotPresetNames[active()], id);
+        EXPECT_EQ (displayText(), " " + name + " ");
+        EXPECT_EQ (editor().presetListFiles[id], presets.getChildFile (id + ".kyv")) << "listed";
+
+        editor().loadPresetByName ("User/Mine");
+        editor().loadPresetByName (id);
+        EXPECT_EQ (processorSlotName (active()), id);
+        EXPECT_FLOAT_EQ (tubeMix(), 25.0f);
+    }
 }
 
 TEST_F (EditorPresets, AnInvalidNameIsRefusedWithoutTouchingAFile)
@@ -764,46 +780,28 @@ TEST_F (EditorPresets, OpenMenuRendersOverTheEditor)
     EXPECT_EQ (pixelAt (image, left + 334 + 20, rowCentre (5)), pixelAt (closedImage, left + 334 + 20, rowCentre (5)));
 }
 
-// A toggle that closes the menu blocks the next 220 ms: every toggle surely inside
-// them (by the millisecond counter read just before it) leaves the menu closed and
-// does not lengthen the block; the first toggle surely past them opens it.
+// A toggle that closes the menu blocks the next 220 ms: every toggle inside them
+// leaves the menu closed and does not lengthen the block.
 TEST_F (EditorPresets, AClosedMenuStaysClosedForTwoHundredTwentyMillisecondsOfToggles)
 {
+    DrivenClock clock;
     editor().togglePresetMenu();
     ASSERT_NE (editor().presetMenuCallout.getComponent(), nullptr);
 
-    const auto closeStarted = juce::Time::getMillisecondCounter();
+    const auto closed = clock.now();
     editor().togglePresetMenu();
-    const auto closeEnded = juce::Time::getMillisecondCounter();
     ASSERT_EQ (editor().presetMenuCallout.getComponent(), nullptr);
 
-    int togglesInside = 0;
-    auto lastInside = closeStarted;
-    bool open = false;
-
-    while (! open && juce::Time::getMillisecondCounter() < closeEnded + 1000)
+    for (const auto ms : { 0u, 100u, 150u, 219u })
     {
-        const auto now = juce::Time::getMillisecondCounter();
+        clock.advanceTo (closed + ms);
         editor().togglePresetMenu();
-        open = editor().presetMenuCallout.getComponent() != nullptr;
-
-        if (now < closeStarted + 220)
-        {
-            ++togglesInside;
-            lastInside = now;
-            EXPECT_FALSE (open) << "reopened " << now - closeStarted << " ms after the close";
-        }
-        else if (now >= closeEnded + 220)
-        {
-            EXPECT_TRUE (open) << "still blocked " << now - closeEnded << " ms after the close";
-        }
-
-        runMessageLoopFor (5);
+        EXPECT_EQ (editor().presetMenuCallout.getComponent(), nullptr) << "reopened " << ms << " ms after the close";
     }
 
-    EXPECT_TRUE (open);
-    EXPECT_GE (togglesInside, 5) << "too few toggles inside the block to judge it";
-    EXPECT_GE (lastInside, closeStarted + 150) << "no toggle late in the block";
+    clock.advanceTo (closed + 220);
+    editor().togglePresetMenu();
+    EXPECT_NE (editor().presetMenuCallout.getComponent(), nullptr) << "still blocked 220 ms after the close";
     editor().closePresetMenu();
 }
 
@@ -993,6 +991,8 @@ TEST_F (EditorPresetsInWindow, PreviousAndNextStepThroughTheListAcrossCategories
 
 TEST_F (EditorPresetsInWindow, DisplayClickAndPKeyToggleTheMenuWithAReopenBlockAndAPickLoads)
 {
+    DrivenClock clock;
+
     // Open by a click, closed by P; a click within 220 ms does not reopen it.
     click (editor().presetDisplayButton);
     ASSERT_TRUE (presetMenuOpen());
@@ -1005,8 +1005,9 @@ TEST_F (EditorPresetsInWindow, DisplayClickAndPKeyToggleTheMenuWithAReopenBlockA
     EXPECT_FALSE (presetMenuOpen()) << "reopened within 220 ms";
 
     // Open by P, closed by a click on the display: the click closes it and does not
-    // reopen it.
-    runMessageLoopFor (240);
+    // reopen it. The framework's callout takes a click outside it as a dismissal
+    // only once it has been open for 200 ms of its own clock.
+    clock.advance (220);
     press (letter ('P'));
     ASSERT_TRUE (presetMenuOpen());
     runMessageLoopFor (240);
@@ -1015,7 +1016,7 @@ TEST_F (EditorPresetsInWindow, DisplayClickAndPKeyToggleTheMenuWithAReopenBlockA
     EXPECT_FALSE (presetMenuOpen()) << "a click on the display closes the open menu";
     press (letter ('p'));
     EXPECT_FALSE (presetMenuOpen()) << "reopened within 220 ms";
-    runMessageLoopFor (240);
+    clock.advance (220);
 
     // A pick in the open menu, with every category folded but "Legacy": FACTORY,
     // DRUMS 2, DRUMS 10, LEGACY, Old, ...
@@ -1044,8 +1045,9 @@ TEST_F (EditorPresetsInWindow, DisplayClickAndPKeyToggleTheMenuWithAReopenBlockA
 
 TEST_F (EditorPresetsInWindow, CKeyCopiesTheActiveSlotIntoTheOtherAndBlinksIt)
 {
+    DrivenClock clock;
     editor().loadPresetByName ("User/Mine");
-    runMessageLoopFor (100);
+    clock.advance (80);
     setParameter (ParameterIds::tubeMix, 0.3f);
     ASSERT_TRUE (runMessageLoopUntil ([this]
                                       { return displayText() == " Mine * "; }));
@@ -1079,8 +1081,9 @@ TEST_F (EditorPresetsInWindow, CKeyCopiesTheActiveSlotIntoTheOtherAndBlinksIt)
 TEST_F (EditorPresetsInWindow, NoShortcutActsBehindTheOverwriteQuestionWhichSavesTheSoundItAskedAbout)
 {
     const auto mine = presets.getChildFile ("User/Mine.kyv");
+    DrivenClock clock;
     editor().loadPresetByName ("User/Mine");
-    runMessageLoopFor (100); // past the load's own parameter changes
+    clock.advance (80); // past the load's own parameter changes
     setParameter (ParameterIds::tubeMix, 0.6f);
     juce::MemoryBlock slotBBefore;
     processor().getSlotState (1, slotBBefore);

@@ -1,6 +1,7 @@
 #include "editor/support/EditorTestSupport.h"
 #include "editor/support/RecordingPeer.h"
 #include "editor/support/WidgetTestSupport.h"
+#include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -60,30 +61,29 @@ TEST_F (InfoPanelToggle, ClickAwayLayerStaysTwoHundredTwentyMillisecondsAfterThe
     auto& overlay = editor().infoPanelClickAway;
 
     clickLogo();
-    runMessageLoopFor (200);
+    DrivenClock clock;
 
     // A click anywhere else closes the panel.
     clickAway();
-    const auto hiddenAt = juce::Time::getMillisecondCounter();
+    const auto hiddenAt = clock.now();
     EXPECT_FALSE (panel.isVisible());
     EXPECT_TRUE (overlay.isVisible());
 
     // While the layer trails the panel, past its 150 ms fade, clicks on it do
-    // nothing.
-    runMessageLoopFor (160);
-    clickAway();
-    EXPECT_FALSE (panel.isVisible());
-    EXPECT_TRUE (overlay.isVisible());
+    // nothing, however early its timer comes.
+    for (const auto ms : { 160u, 219u })
+    {
+        clock.advanceTo (hiddenAt + ms);
+        editor().hideClickAwayWhenDue();
+        clickAway();
+        EXPECT_FALSE (panel.isVisible()) << ms << " ms after the hide";
+        EXPECT_TRUE (overlay.isVisible()) << ms << " ms after the hide";
+    }
 
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return ! overlay.isVisible(); },
-                                      2000));
-    // 220 ms after the hide, give or take the framework timer's granularity: a
-    // new timer may fire up to one timer-thread tick early, and a loaded machine
-    // stretches that tick (180 ms was seen in a full parallel run).
-    const auto trail = juce::Time::getMillisecondCounter() - hiddenAt;
-    EXPECT_GE (trail, 160u);
-    EXPECT_LT (trail, 400u);
+    // At 220 ms its own timer takes it away.
+    clock.advanceTo (hiddenAt + 220);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return ! overlay.isVisible(); }));
     EXPECT_FALSE (panel.isVisible());
 }
 
@@ -108,10 +108,12 @@ TEST_F (InfoPanelToggle, ReopeningWithinTheTrailKeepsTheLayerBehindThePanel)
 {
     auto& overlay = editor().infoPanelClickAway;
 
+    DrivenClock clock;
     clickLogo();
     clickLogo();
     clickLogo();
-    runMessageLoopFor (300);
+    clock.advance (300);
+    editor().hideClickAwayWhenDue();
 
     EXPECT_TRUE (editor().infoPanel.isVisible());
     EXPECT_TRUE (overlay.isVisible()) << "the delayed hide finds the panel shown again";
@@ -189,8 +191,10 @@ TEST_F (InfoPanelToggle, HoverFadeRepaintsTheHitBoxAlone)
     editor().levelMeter.stopTimer();
     window.clear();
 
+    DrivenClock clock;
     auto& toggle = editor().infoPanelToggle;
     toggle.mouseEnter (makeMouseEvent (toggle, { 10.0f, 10.0f }, {}));
+    clock.advance (150);
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return toggle.hoverAmount >= 1.0f; },
                                       1000));

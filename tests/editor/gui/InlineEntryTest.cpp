@@ -6,6 +6,7 @@
 #include "editor/widgets/EphemeralOverlay.h"
 #include "editor/widgets/InteractiveSlider.h"
 #include "engine/ParameterLayout.h"
+#include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,7 @@ TEST (DialogTextField, OutlineShowsOnlyWithFocus)
 
 TEST (KnobWindow, RealDragWithShiftThenTheValueTextFadesOut)
 {
+    DrivenClock clock;
     KnobWindow window;
     const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
     const auto leftShift = left.withFlags (juce::ModifierKeys::shiftModifier);
@@ -239,15 +241,16 @@ TEST (KnobWindow, RealDragWithShiftThenTheValueTextFadesOut)
     EXPECT_FLOAT_EQ (window.knob->getValueTextAlpha(), 1.0f);
 
     // Held for 1.5 s, then gone half a second later.
-    const auto released = juce::Time::getMillisecondCounter();
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return window.knob->getValueTextAlpha() < 1.0f; },
-                                      3000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - released, 1500u);
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return window.knob->getValueTextAlpha() <= 0.0f; },
-                                      1500));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - released, 2400u);
+    const auto released = clock.now();
+
+    for (const auto ms : { 1499u, 1500u, 1999u, 2000u })
+    {
+        clock.advanceTo (released + ms);
+        window.knob->timerCallback();
+        EXPECT_EQ (window.knob->getValueTextAlpha() > 0.0f, ms < 2000) << ms << " ms after the release";
+    }
+
+    EXPECT_FLOAT_EQ (window.knob->getValueTextAlpha(), 0.0f);
 }
 
 TEST (KnobWindow, OverlayFlashHidesItself)

@@ -5,6 +5,7 @@
 #include "GuiWindowSupport.h"
 #include "engine/ParameterLayout.h"
 #include "engine/ProcessorTestSupport.h"
+#include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -676,12 +677,13 @@ TEST (StateMenu, OpeningItClosesAnOpenPresetMenu)
     EditorFixture fixture;
     auto& editor = *fixture.editor;
     HostWindow window (editor);
+    DrivenClock clock;
 
     // Opened from the keyboard, then the state menu of either slot.
     for (auto* slotButton : { &editor.slotBButton, &editor.slotAButton })
     {
         SCOPED_TRACE (slotButton->getButtonText());
-        runMessageLoopFor (240); // past the preset menu's reopen block
+        clock.advance (220); // past the preset menu's reopen block
         sendKey (window, juce::KeyPress ('P', {}, 'p'));
         runMessageLoopFor (10);
         juce::Component::SafePointer<juce::CallOutBox> presetMenu (editor.presetMenuCallout);
