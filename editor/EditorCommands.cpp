@@ -123,6 +123,24 @@ bool isDialogOpen (const Editor& editor)
 {
     return editor.openDialogCount.load() > 0;
 }
+
+bool isShown (const juce::Component::SafePointer<juce::CallOutBox>& callout)
+{
+    return callout != nullptr && callout->isVisible();
+}
+
+// An open menu holds the keys as a dialog does, for it shows the slot and preset
+// it was opened for. Escape reaches the menu itself.
+bool isMenuOpen (const Editor& editor)
+{
+    return isShown (editor.presetMenuCallout) || isShown (editor.stateMenuCallout);
+}
+
+// The one shortcut a menu lets through: P closes the preset menu, as it opened it.
+bool closesThePresetMenu (const Editor& editor, int command)
+{
+    return command == togglePresetMenuCommand && isShown (editor.presetMenuCallout);
+}
 } // namespace
 
 const juce::URL& BrasswickZRXAudioProcessorEditor::manualUrl()
@@ -234,7 +252,7 @@ void BrasswickZRXAudioProcessorEditor::handleCommandMessage (int commandId)
 
 bool BrasswickZRXAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (isTextEditorFocused() || isDialogOpen (*this))
+    if (isTextEditorFocused() || isDialogOpen (*this) || isMenuOpen (*this))
         return false;
 
     if (juce::CharacterFunctions::toLowerCase (key.getTextCharacter()) != 'g')
@@ -260,7 +278,7 @@ bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
 
     const auto command = commandForKey (key);
 
-    if (command == 0)
+    if (command == 0 || (isMenuOpen (*editor) && ! closesThePresetMenu (*editor, command)))
         return false;
 
     editor->handleCommandMessage (command);

@@ -283,6 +283,11 @@ void BrasswickZRXAudioProcessor::setSlotInfo (int slot,
         slotBaseline[index][i] = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
     }
 
+    // The live values are the active slot's state now; without a baseline of their
+    // own they take one as a reset takes it, or no later change would mark the slot.
+    if (! hasBaseline && (int) index == getActiveSlot())
+        captureSlotBaseline ((int) index);
+
     requestUIUpdate();
 }
 

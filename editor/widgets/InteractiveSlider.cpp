@@ -17,14 +17,18 @@ juce::String withoutNegativeZero (const juce::String& text)
     return text == "-0.00" ? juce::String ("0.00") : text;
 }
 
-void removeInlineEditLabel (juce::Component::SafePointer<InteractiveSlider> knob,
-                            juce::Component::SafePointer<InteractiveSlider::InlineEditLabel> label)
+// Two decimals of the stored value, cut toward zero. The product can fall a hair
+// below a whole hundredth that the typed number stands for exactly (2.3 x 100 gives
+// 229.99999999999997), so that hundredth is kept when it gives the number back.
+double cutToHundredths (double number, double scale)
 {
-    if (knob == nullptr || label == nullptr)
-        return;
+    auto hundredths = std::trunc (number / scale * 100.0);
+    const auto awayFromZero = hundredths + (number < 0.0 ? -1.0 : 1.0);
 
-    knob->removeChildComponent (label.getComponent());
-    delete label.getComponent();
+    if (juce::exactlyEqual (awayFromZero * scale / 100.0, number))
+        hundredths = awayFromZero;
+
+    return hundredths / 100.0;
 }
 } // namespace
 
@@ -77,12 +81,11 @@ juce::FontOptions InteractiveSlider::getValueTextFont() const
 
 void InteractiveSlider::closeInlineEditor()
 {
-    if (auto* label = inlineEditLabel.getComponent())
+    if (inlineEditLabel != nullptr)
     {
-        label->onEditorHide = nullptr;
-        label->setEditable (false);
-        removeChildComponent (label);
-        delete label;
+        inlineEditLabel->onEditorHide = nullptr;
+        inlineEditLabel->setEditable (false);
+        removeChildComponent (inlineEditLabel.get());
         inlineEditLabel = nullptr;
     }
 
@@ -264,7 +267,7 @@ double InteractiveSlider::getValueFromText (const juce::String& typed)
     // Clamped before rounding: a huge number would overflow the integer.
     const auto number = juce::jlimit (start * scale, end * scale, parsed.value);
     const auto value = (bool) getProperties()[integerDisplayProperty] ? juce::roundToInt (number) / scale
-                                                                      : std::trunc (number / scale * 100.0) / 100.0;
+                                                                      : cutToHundredths (number, scale);
     return value < start ? start : juce::jmin (value, end);
 }
 
@@ -287,11 +290,11 @@ void InteractiveSlider::openInlineEditor()
     inlineEditCommitted = false;
 
     const auto textColour = findColour (juce::Slider::textBoxTextColourId);
-    auto* label = new InlineEditLabel();
+    inlineEditLabel = std::make_unique<InlineEditLabel>();
+    auto* label = inlineEditLabel.get();
     label->textColour = textColour;
     label->font = getValueTextFont();
     addAndMakeVisible (label);
-    inlineEditLabel = label;
 
     const auto lineHeight = juce::roundToInt (label->font.getHeight());
     const auto labelHeight = juce::jmax (0, lineHeight + 2);
@@ -324,17 +327,13 @@ void InteractiveSlider::openInlineEditor()
 
 void InteractiveSlider::commitInlineEdit()
 {
-    auto* label = inlineEditLabel.getComponent();
+    auto* label = inlineEditLabel.get();
     auto* editor = label != nullptr ? label->getCurrentTextEditor() : nullptr;
 
     if (editor == nullptr)
         return;
 
-    const auto typedValue = getValueFromText (editor->getText().trim());
-
-    if (! juce::exactlyEqual (typedValue, getValue()))
-        setValue (typedValue, juce::sendNotificationSync);
-
+    setValueAsOneGesture (getValueFromText (editor->getText().trim()));
     inlineEditCommitted = true;
 
     // The Return key is still being handled by the editor that hiding deletes,
@@ -348,17 +347,28 @@ void InteractiveSlider::commitInlineEdit()
 void InteractiveSlider::onInlineEditorHidden()
 {
     if (! inlineEditCommitted)
-        setValue (valueBeforeEdit, juce::sendNotificationSync);
-
-    auto* label = inlineEditLabel.getComponent();
+        setValueAsOneGesture (valueBeforeEdit);
 
     stopTimer();
-    inlineEditLabel = nullptr;
     isInlineEditing = false;
     resetValueTextFade();
     startValueHold();
 
-    // The label is still inside its own hide notification: delete it later.
-    juce::MessageManager::callAsync ([knob = SafePointer<InteractiveSlider> (this), safeLabel = SafePointer<InlineEditLabel> (label)]
-                                     { removeInlineEditLabel (knob, safeLabel); });
+    // The label is still inside its own hide notification: delete it later, unless
+    // the knob has deleted it meanwhile, with itself or for a new entry.
+    juce::MessageManager::callAsync ([knob = SafePointer<InteractiveSlider> (this), label = SafePointer<InlineEditLabel> (inlineEditLabel.get())]
+                                     {
+                                         if (knob != nullptr && label != nullptr)
+                                             knob->closeInlineEditor(); });
+}
+
+// A value the entry writes reaches the host inside one gesture, as a drag does, so
+// that automation in touch or latch mode and the host's undo take it whole.
+void InteractiveSlider::setValueAsOneGesture (double newValue)
+{
+    if (juce::exactlyEqual (newValue, getValue()))
+        return;
+
+    const ScopedDragNotification gesture (*this);
+    setValue (newValue, juce::sendNotificationSync);
 }

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 // The editor's knob: a rotary slider without a text box that paints its value
 // while adjusted (held 1.5 s after release, then faded out over 0.5 s), drags
@@ -48,10 +49,10 @@ public:
     juce::FontOptions getValueTextFont() const;
     float getValueTextAlpha() const noexcept { return valueTextAlpha; }
     bool isInlineEditorOpen() const noexcept { return isInlineEditing; }
-    InlineEditLabel* getInlineEditLabel() const noexcept { return inlineEditLabel.getComponent(); }
+    InlineEditLabel* getInlineEditLabel() const noexcept { return inlineEditLabel.get(); }
 
-    // Deletes an open inline entry at once; while editing, the value text comes
-    // back at full opacity.
+    // Deletes the inline entry at once, open or waiting for its clean-up; while
+    // editing, the value text comes back at full opacity.
     void closeInlineEditor();
     void resetValueTextFade();
 
@@ -77,8 +78,10 @@ private:
     void openInlineEditor();
     void commitInlineEdit();
     void onInlineEditorHidden();
+    void setValueAsOneGesture (double newValue);
 
-    juce::Component::SafePointer<InlineEditLabel> inlineEditLabel;
+    // Owned, so that a field waiting for its posted clean-up dies with the knob.
+    std::unique_ptr<InlineEditLabel> inlineEditLabel;
     juce::uint32 valueHoldStartMs = 0;
     bool valueFadeStarted = false;
     juce::uint32 valueFadeStartMs = 0;

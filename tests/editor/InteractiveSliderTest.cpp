@@ -227,7 +227,9 @@ TEST (InteractiveSlider, TypedValuesTable)
         { "percent cuts decimals", percentOnly, "55.59", 0.55 },
         { "percent sign", percentOnly, " 40 % ", 0.40 },
         { "comma decimal", plainFive, "2,5", 2.5 },
-        { "cut toward zero", plainFive, "0.29", 0.28 },
+        { "two decimals as typed", plainFive, "0.29", 0.29 },
+        { "cut toward zero", plainFive, "2.349", 2.34 },
+        { "percent whole as typed", percentOnly, "29", 0.29 },
         { "units", trafo, "120%", 120.0 },
         { "clamped to the end", trafo, "200", 150.0 },
         { "clamped to the start", trafo, "-5", 50.0 },
@@ -260,6 +262,78 @@ TEST (InteractiveSlider, TypedValuesTable)
         SCOPED_TRACE (testCase.name);
         auto knob = makeKnob (testCase.setup);
         EXPECT_NEAR (knob->getValueFromText (testCase.typed), testCase.expected, 1e-9) << testCase.typed;
+    }
+}
+
+namespace
+{
+// The text of a number of hundredths with two decimals, as a user types it.
+juce::String hundredthsText (int hundredths)
+{
+    const auto magnitude = std::abs (hundredths);
+    return juce::String (hundredths < 0 ? "-" : "") + juce::String (magnitude / 100) + "." + juce::String (magnitude % 100).paddedLeft ('0', 2);
+}
+
+// The double a C library reads from the text: the number exactly as typed.
+double asTyped (const juce::String& text)
+{
+    return std::strtod (text.toRawUTF8(), nullptr);
+}
+} // namespace
+
+TEST (InteractiveSlider, EveryValueTypedWithTwoDecimalsIsStoredAsTyped)
+{
+    struct Case
+    {
+        const char* name;
+        KnobSetup setup;
+        int firstHundredth, lastHundredth;
+    };
+
+    // The gain, mix and amount knobs of the editor, each over its whole range.
+    const Case cases[] = {
+        { "gain", { -24.0, 24.0, 0.0, " dB" }, -2400, 2400 },
+        { "mix", { 0.0, 100.0, 50.0, {}, true, false }, 0, 10000 },
+        { "amount", { 0.0, 5.0, 1.0, "x" }, 0, 500 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto knob = makeKnob (c.setup);
+        const auto count = c.lastHundredth - c.firstHundredth + 1;
+        auto wrongTwoDecimals = 0, wrongThreeDecimals = 0;
+        juce::String firstWrong;
+
+        for (auto hundredths = c.firstHundredth; hundredths <= c.lastHundredth; ++hundredths)
+        {
+            // A third decimal is cut toward zero.
+            const auto text = hundredthsText (hundredths);
+
+            for (const auto& typed : { text, text + "9" })
+            {
+                if (juce::exactlyEqual (knob->getValueFromText (typed), asTyped (text)))
+                    continue;
+
+                ++(typed == text ? wrongTwoDecimals : wrongThreeDecimals);
+
+                if (firstWrong.isEmpty())
+                    firstWrong = typed + " gives " + juce::String (knob->getValueFromText (typed), 17);
+            }
+        }
+
+        EXPECT_EQ (wrongTwoDecimals, 0) << "of " << count << "; first: " << firstWrong;
+        EXPECT_EQ (wrongThreeDecimals, 0) << "of " << count << "; first: " << firstWrong;
+    }
+
+    // A knob shown in percent lands on whole percent: 0 to 100 typed, 0.00 to 1.00 stored.
+    auto percent = makeKnob ({ 0.0, 1.0, 0.5, {}, true, false });
+
+    for (auto whole = 0; whole <= 100; ++whole)
+    {
+        const auto stored = asTyped (hundredthsText (whole));
+        EXPECT_EQ (percent->getValueFromText (juce::String (whole)), stored) << whole;
+        EXPECT_EQ (percent->getValueFromText (juce::String (whole) + ".99"), stored) << whole << ".99";
     }
 }
 

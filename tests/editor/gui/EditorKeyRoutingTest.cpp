@@ -172,6 +172,52 @@ TEST_F (EditorWindow, NoShortcutActsWhileAConfirmDialogIsOpen)
     EXPECT_FALSE (processor.isStateA.load());
 }
 
+TEST_F (EditorWindow, NoShortcutActsWhileAMenuIsOpenAndEscapeClosesIt)
+{
+    for (const auto* menu : { "preset menu", "state menu" })
+    {
+        SCOPED_TRACE (menu);
+        const auto isPresetMenu = juce::String (menu) == "preset menu";
+
+        if (isPresetMenu)
+            press (letter ('p'));
+        else
+            editor->showStateMenu (1, editor->slotBButton);
+
+        juce::Component::SafePointer<juce::CallOutBox> callout (isPresetMenu ? editor->presetMenuCallout : editor->stateMenuCallout);
+        ASSERT_NE (callout, nullptr);
+        const auto* content = callout->getChildComponent (0);
+        const auto trafo = on (ParameterIds::trafoOn);
+        const auto storedB = processor.slotStateB;
+
+        for (auto key : { letter ('b'), letter ('a'), letter ('c'), letter ('m'), letter ('i'), letter ('g'), shiftRight })
+            press (key);
+
+        EXPECT_FALSE (on (ParameterIds::bypassOn)) << "B bypassed behind the menu";
+        EXPECT_TRUE (processor.isStateA.load()) << "A switched the slot behind the menu";
+        EXPECT_EQ (processor.slotStateB, storedB) << "C copied behind the menu";
+        EXPECT_EQ (on (ParameterIds::trafoOn), trafo);
+        EXPECT_FALSE (editor->extrasPanel.isVisible());
+        EXPECT_FALSE (editor->advancedPanel.isVisible());
+        EXPECT_FALSE (anyFlashRunning()) << "Shift+Right stepped the preset behind the menu";
+        ASSERT_NE (callout, nullptr);
+        EXPECT_TRUE (callout->isVisible()) << "the menu stays open";
+        EXPECT_EQ (callout->getChildComponent (0), content) << "with what it showed";
+
+        press (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_TRUE (runMessageLoopUntil ([&callout]
+                                          { return callout == nullptr; },
+                                          1000))
+            << "Escape closes the menu";
+
+        // Closed, the shortcuts act again.
+        press (letter ('a'));
+        EXPECT_FALSE (processor.isStateA.load());
+        press (letter ('a'));
+        ASSERT_TRUE (processor.isStateA.load());
+    }
+}
+
 TEST_F (EditorWindow, LettersTypedIntoTheNameFieldDuringHostAutomationStayInTheField)
 {
     std::vector<juce::String> names;

@@ -1,16 +1,38 @@
 #include "GuiWindowSupport.h"
 #include "editor/lookandfeel/KyvLookAndFeels.h"
 #include "editor/lookandfeel/LumoLookAndFeel.h"
+#include "editor/support/EditorTestSupport.h"
 #include "editor/support/WidgetTestSupport.h"
 #include "editor/widgets/EphemeralOverlay.h"
 #include "editor/widgets/InteractiveSlider.h"
+#include "engine/ParameterLayout.h"
 #include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace
 {
+// The field of the knob's inline entry, while it has one.
+juce::TextEditor* entryOf (const InteractiveSlider& knob)
+{
+    auto* label = knob.getInlineEditLabel();
+    return label != nullptr ? label->getCurrentTextEditor() : nullptr;
+}
+
+// Double-clicks the knob as a user does and waits for its entry to take the focus.
+juce::TextEditor* openEntryOf (InteractiveSlider& knob)
+{
+    const auto centre = knob.getLocalBounds().getCentre().toFloat();
+    knob.mouseDoubleClick (makeMouseEvent (knob, centre, {}, centre, 2));
+    runMessageLoopUntil ([&knob]
+                         { return entryOf (knob) != nullptr && entryOf (knob)->hasKeyboardFocus (true); });
+    return entryOf (knob);
+}
+
 // A real top-level window holding a knob and a second focusable field, so that
 // focus, key routing and clicks elsewhere behave as in a host.
 class KnobWindow : public juce::Component
@@ -52,19 +74,8 @@ public:
     void mouse (juce::Point<float> position, juce::ModifierKeys mods) { sendMouse (*this, position, mods); }
     void type (const juce::String& text) { typeText (*this, text); }
 
-    juce::TextEditor* entry() const
-    {
-        auto* label = knob->getInlineEditLabel();
-        return label != nullptr ? label->getCurrentTextEditor() : nullptr;
-    }
-
-    void openEntry()
-    {
-        knob->mouseDoubleClick (makeMouseEvent (*knob, { 32.0f, 32.0f }, {}, { 32.0f, 32.0f }, 2));
-        runMessageLoopUntil ([this]
-                             { return entry() != nullptr && entry()->hasKeyboardFocus (true); },
-                             2000);
-    }
+    juce::TextEditor* entry() const { return entryOf (*knob); }
+    void openEntry() { openEntryOf (*knob); }
 
     bool entryClosed() const { return knob->getInlineEditLabel() == nullptr && knob->getNumChildComponents() == 0; }
 
@@ -262,4 +273,156 @@ TEST (KnobWindow, OverlayFlashHidesItself)
                                       3000));
     EXPECT_FALSE (flash.isTimerRunning());
     EXPECT_FLOAT_EQ (flash.getAlpha(), 0.0f);
+}
+
+namespace
+{
+// What a host hears from one parameter, in order: "[" a gesture begins, "]" it
+// ends, "v" a value change.
+struct HostListener : juce::AudioProcessorParameter::Listener
+{
+    explicit HostListener (juce::AudioProcessorParameter& parameterToHear)
+        : parameter (parameterToHear)
+    {
+        parameter.addListener (this);
+    }
+
+    ~HostListener() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override { heard += "v"; }
+    void parameterGestureChanged (int, bool starting) override { heard += starting ? "[" : "]"; }
+
+    juce::AudioProcessorParameter& parameter;
+    std::string heard;
+};
+
+// The editor as a host shows it, in a window with the keyboard focus.
+struct EditorInWindow : EditorFixture
+{
+    EditorInWindow() { showAsFocusedWindow (*editor); }
+
+    void press (const juce::KeyPress& key) { sendKey (*editor, key); }
+
+    // Presses Return or Escape in the entry and waits for the entry to go.
+    void finishEntry (InteractiveSlider& knob, int keyCode)
+    {
+        press (juce::KeyPress (keyCode));
+        ASSERT_TRUE (runMessageLoopUntil ([&knob]
+                                          { return knob.getInlineEditLabel() == nullptr; }));
+    }
+
+    void typeValue (InteractiveSlider& knob, const juce::String& text)
+    {
+        ASSERT_NE (openEntryOf (knob), nullptr);
+        typeText (*editor, text);
+        finishEntry (knob, juce::KeyPress::returnKey);
+    }
+
+    juce::AudioProcessorParameter& parameter (const char* id) { return *processor.parameters.getParameter (id); }
+
+    void hostMoves (const char* id, float plain)
+    {
+        auto& moved = dynamic_cast<juce::RangedAudioParameter&> (parameter (id));
+        moved.setValueNotifyingHost (moved.convertTo0to1 (plain));
+    }
+};
+} // namespace
+
+TEST (InlineEntryInEditor, EachValueTheEntryWritesReachesTheHostInOneGesture)
+{
+    EditorInWindow window;
+    auto& knob = window.editor->inputGainKnob;
+    HostListener host (window.parameter (ParameterIds::inputGain));
+
+    window.typeValue (knob, "-6");
+    EXPECT_EQ (host.heard, "[v]") << "Return";
+    EXPECT_FLOAT_EQ (plainValue (window.processor, ParameterIds::inputGain), -6.0f);
+
+    // Escape restores the value from the double-click, which the host moved meanwhile.
+    ASSERT_NE (openEntryOf (knob), nullptr);
+    typeText (*window.editor, "3");
+    window.hostMoves (ParameterIds::inputGain, 12.0f);
+    host.heard.clear();
+    window.finishEntry (knob, juce::KeyPress::escapeKey);
+    EXPECT_EQ (host.heard, "[v]") << "Escape";
+    EXPECT_FLOAT_EQ (plainValue (window.processor, ParameterIds::inputGain), -6.0f);
+
+    // An entry that writes nothing sends nothing.
+    host.heard.clear();
+    ASSERT_NE (openEntryOf (knob), nullptr);
+    typeText (*window.editor, "3");
+    window.finishEntry (knob, juce::KeyPress::escapeKey);
+    window.typeValue (knob, "-6");
+    EXPECT_EQ (host.heard, "");
+}
+
+TEST (InlineEntryInEditor, ValuesTypedWithTwoDecimalsOrFewerAreStoredAsTyped)
+{
+    using Editor = BrasswickZRXAudioProcessorEditor;
+
+    struct Case
+    {
+        InteractiveSlider Editor::*knob;
+        const char* id;
+        const char* typed;
+        float stored;
+        const char* shown;
+    };
+
+    const Case cases[] = {
+        { &Editor::inputGainKnob, ParameterIds::inputGain, "2.3", 2.3f, "2.30" },
+        { &Editor::inputGainKnob, ParameterIds::inputGain, "8.2", 8.2f, "8.20" },
+        { &Editor::inputGainKnob, ParameterIds::inputGain, "-20.4", -20.4f, "-20.40" },
+        { &Editor::outputGainKnob, ParameterIds::outputGain, "-0.29", -0.29f, "-0.29" },
+        { &Editor::tubeMixKnob, ParameterIds::tubeMix, "33.3", 33.3f, "33.30" },
+        { &Editor::tapeMixKnob, ParameterIds::tapeMix, "4.35", 4.35f, "4.35" },
+        // Longer inputs are still cut toward zero at two decimals.
+        { &Editor::inputGainKnob, ParameterIds::inputGain, "2.349", 2.34f, "2.34" },
+        { &Editor::outputGainKnob, ParameterIds::outputGain, "-20.409", -20.4f, "-20.40" },
+    };
+
+    EditorInWindow window;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        auto& knob = window.editor.get()->*c.knob;
+        window.typeValue (knob, c.typed);
+        EXPECT_NEAR (plainValue (window.processor, c.id), c.stored, 1.0e-4f);
+        EXPECT_EQ (knob.getTextFromValue (knob.getValue()).toStdString(), c.shown);
+    }
+}
+
+TEST (InlineEntryInEditor, TheFieldGoesWithTheWindowClosedRightAfterTheEntryClosed)
+{
+    const std::pair<const char*, std::function<void (EditorInWindow&)>> ways[] = {
+        { "click away", [] (EditorInWindow& w)
+          { w.editor->getPeer()->handleFocusLoss(); } },
+        { "Escape", [] (EditorInWindow& w)
+          { w.press (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "Return", [] (EditorInWindow& w)
+          { w.press (juce::KeyPress (juce::KeyPress::returnKey)); } },
+    };
+
+    for (const auto& [name, closeEntry] : ways)
+    {
+        SCOPED_TRACE (name);
+        EditorInWindow window;
+        auto& knob = window.editor->inputGainKnob;
+        ASSERT_NE (openEntryOf (knob), nullptr);
+        typeText (*window.editor, "3");
+        juce::Component::SafePointer<InteractiveSlider::InlineEditLabel> field (knob.getInlineEditLabel());
+
+        // Each way closes the entry by a message it queues; the host closes the window
+        // right after it, before the entry's own clean-up comes round.
+        closeEntry (window);
+        ASSERT_TRUE (knob.isInlineEditorOpen());
+        juce::MessageManager::callAsync ([&window]
+                                         { window.closeEditor(); });
+
+        ASSERT_TRUE (runMessageLoopUntil ([&window]
+                                          { return window.editor == nullptr; }));
+        EXPECT_EQ (field.getComponent(), nullptr) << "the field outlived its knob";
+        runMessageLoopFor (20); // the clean-up finds nothing left to do
+    }
 }

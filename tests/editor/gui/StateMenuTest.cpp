@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using KyvDialog::KyvStateMenu;
@@ -431,6 +432,77 @@ TEST (StateMenu, ResetLoadsTheDefaultsIntoTheSlotAndNamesItDefault)
     processor.switchToSlotB();
     EXPECT_FLOAT_EQ (plainValue (processor, ParameterIds::tapeMix), 0.0f);
     expectResetSlot (processorSlot (processor, 1), true);
+}
+
+namespace
+{
+// The flags of the active slot A as a saved project holds them.
+juce::String savedFlagsOfA (BrasswickZRXAudioProcessor& processor)
+{
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    const auto* ui = xml != nullptr ? xml->getChildByName ("UI") : nullptr;
+    return ui == nullptr ? "no UI" : "hasBaselineA=" + ui->getStringAttribute ("hasBaselineA") + " dirtyA=" + ui->getStringAttribute ("dirtyA");
+}
+
+void turnTube (Editor& editor, double value)
+{
+    editor.tubeMixKnob.setValue (value, juce::sendNotificationSync);
+    editor.deliverRequestedUpdate();
+}
+} // namespace
+
+TEST (StateMenu, ACopyOrPasteIntoTheActiveSlotKeepsItsModifiedMarkWorking)
+{
+    // Slot B, reset while inactive, has no baseline; its state then goes into the
+    // active slot A.
+    using Way = std::function<void (Editor&, Editor&)>;
+    const std::pair<const char*, Way> ways[] = {
+        { "Copy B to A", [] (Editor& editor, Editor&)
+          { runMenuAction (editor, 1, &KyvStateMenu::titleButton); } },
+        { "Copy state of B, Paste state into A", [] (Editor& editor, Editor&)
+          {
+              runMenuAction (editor, 1, &KyvStateMenu::copyStateButton);
+              runMenuAction (editor, 0, &KyvStateMenu::pasteStateButton);
+          } },
+        { "from another instance", [] (Editor& editor, Editor& other)
+          {
+              runMenuAction (other, 1, &KyvStateMenu::resetButton);
+              runMenuAction (other, 1, &KyvStateMenu::copyStateButton);
+              runMenuAction (editor, 0, &KyvStateMenu::pasteStateButton);
+          } },
+    };
+
+    for (const auto& [name, copyIntoA] : ways)
+    {
+        SCOPED_TRACE (name);
+        TwoSlots fixture, other;
+        auto& processor = fixture.processor;
+        auto& editor = *fixture.editor;
+        HostWindow window (editor), otherWindow (*other.editor);
+
+        runMenuAction (editor, 1, &KyvStateMenu::resetButton);
+        ASSERT_FALSE (processor.slotHasBaseline[1].load());
+        copyIntoA (editor, *other.editor);
+
+        expectResetSlot (processorSlot (processor, 0), true);
+        EXPECT_EQ (editorMirror (editor, 0), processorSlot (processor, 0));
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Default ");
+
+        turnTube (editor, 30.0);
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Default * ");
+        EXPECT_EQ (savedFlagsOfA (processor), "hasBaselineA=1 dirtyA=1");
+
+        // A to B and back: the defaults stay A's baseline.
+        editor.buttonClicked (&editor.slotBButton);
+        editor.buttonClicked (&editor.slotAButton);
+        editor.trackingSuppressedUntilMs = 0; // the switch's tracking pause is over
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Default * ");
+        turnTube (editor, 0.0);
+        EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Default ");
+        EXPECT_EQ (savedFlagsOfA (processor), "hasBaselineA=1 dirtyA=0");
+    }
 }
 
 namespace
