@@ -214,7 +214,7 @@ TEST (ProcessorPresets, EveryFactoryPresetLoadsAndTravelsInTheState)
         const auto xml = juce::parseXML (file);
         ASSERT_NE (xml, nullptr);
 
-        processor.presetManager->loadPresetFile (file);
+        ASSERT_TRUE (processor.presetManager->loadPresetFile (file)) << file.getFileName();
 
         for (const auto* param : xml->getChildWithTagNameIterator ("PARAM"))
         {
@@ -222,7 +222,9 @@ TEST (ProcessorPresets, EveryFactoryPresetLoadsAndTravelsInTheState)
             auto* parameter = processor.parameters.getParameter (param->getStringAttribute ("id"));
 
             if (parameter != nullptr)
+            {
                 EXPECT_FLOAT_EQ (parameter->getValue(), parameter->convertTo0to1 ((float) param->getDoubleAttribute ("value"))) << parameter->paramID;
+            }
         }
 
         juce::MemoryBlock state;
