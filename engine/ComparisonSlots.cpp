@@ -72,10 +72,12 @@ juce::String BrasswickZRXAudioProcessor::getSlotPresetName (int slot)
     return slotPresetName[(size_t) clampSlot (slot)];
 }
 
+// Every name a slot holds goes into the saved state, which must read back.
 void BrasswickZRXAudioProcessor::setSlotPresetName (int slot, const juce::String& name)
 {
+    const auto storable = SavedState::storablePresetName (name);
     const juce::ScopedLock lock (presetNameLock);
-    slotPresetName[(size_t) clampSlot (slot)] = name;
+    slotPresetName[(size_t) clampSlot (slot)] = storable;
 }
 
 void BrasswickZRXAudioProcessor::switchToSlotA()
