@@ -27,38 +27,6 @@ juce::MemoryBlock& blobOf (BrasswickZRXAudioProcessor& processor, int slot) noex
     return slot == 0 ? processor.slotStateA : processor.slotStateB;
 }
 
-bool hasFiniteValue (const juce::ValueTree& param)
-{
-    return std::isfinite ((float) param.getProperty (ParameterTrees::valueProperty));
-}
-
-// A loaded tree may lack a parameter or hold a value that is no number; such
-// parameters keep their live value, and the tree says so too, so that the state
-// stored from it later holds a value for every parameter.
-void keepCurrentWhereUnusable (const juce::ValueTree& current, juce::ValueTree& loaded)
-{
-    for (const auto& currentParam : current)
-    {
-        if (! currentParam.hasType (ParameterTrees::paramType))
-            continue;
-
-        const auto id = currentParam.getProperty (ParameterTrees::idProperty).toString();
-        auto found = false;
-        auto allFinite = true;
-
-        for (const auto& loadedParam : loaded)
-        {
-            if (loadedParam.hasType (ParameterTrees::paramType) && loadedParam.getProperty (ParameterTrees::idProperty).toString() == id)
-            {
-                found = true;
-                allFinite = allFinite && hasFiniteValue (loadedParam);
-            }
-        }
-
-        if (! found || ! allFinite)
-            ParameterTrees::carryOverParam (current, loaded, id);
-    }
-}
 } // namespace
 
 int BrasswickZRXAudioProcessor::getActiveSlot() const noexcept
@@ -362,9 +330,11 @@ bool BrasswickZRXAudioProcessor::applyParameterTree (juce::ValueTree tree)
     ParameterTrees::stripSlotExclusions (tree);
 
     const auto current = parameters.copyState();
-    keepCurrentWhereUnusable (current, tree);
     ParameterTrees::carryOverParam (current, tree, ParameterIds::bypassOn);
 
+    // A parameter the tree does not name takes its default (a value that is no
+    // finite number was dropped when the tree was read), so one tree always gives
+    // one sound, whatever the instance held before.
     parameters.replaceState (tree);
     requestUIUpdate();
     return true;
