@@ -336,8 +336,26 @@ bool BrasswickZRXAudioProcessor::applyParameterTree (juce::ValueTree tree)
     // finite number was dropped when the tree was read), so one tree always gives
     // one sound, whatever the instance held before.
     parameters.replaceState (tree);
+    moveSwitchesToTheirSteps();
     requestUIUpdate();
     return true;
+}
+
+// The store leaves a parameter whose plain value the tree repeats as it is, so a
+// switch or choice that the host left between its steps would stay there, unlike the
+// value the slot holds: the host is shown that value.
+void BrasswickZRXAudioProcessor::moveSwitchesToTheirSteps()
+{
+    for (auto* parameter : trackedParams)
+    {
+        if (parameter == nullptr || ! parameter->isDiscrete())
+            continue;
+
+        const auto held = SlotComparison::heldNormalisedValue (*parameter, parameter->getValue());
+
+        if (! juce::exactlyEqual (parameter->getValue(), held))
+            parameter->setValueNotifyingHost (held);
+    }
 }
 
 //==============================================================================
@@ -408,8 +426,9 @@ void BrasswickZRXAudioProcessor::captureSlotBaseline (int slot)
 
     suppressParameterTracking();
 
+    // What the slot holds: a switch or choice at its step.
     for (size_t i = 0; i < trackedParams.size(); ++i)
-        slotBaseline[index][i] = trackedParams[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParams[i]->getValue()) : 0.0f;
+        slotBaseline[index][i] = trackedParams[i] != nullptr ? juce::jlimit (0.0f, 1.0f, SlotComparison::heldNormalisedValue (*trackedParams[i], trackedParams[i]->getValue())) : 0.0f;
 
     slotHasBaseline[index] = true;
     slotDirty[index] = false;
