@@ -313,6 +313,8 @@ TEST (AcceptedStates, ComeBackAsTheyWereSavedAfterAReload)
         juce::String slotBAttribute;
         juce::String expectedPresetA;
         juce::String expectedPresetB;
+        juce::String slotBTapeAttribute {};
+        juce::String slotBOtherParams {};
     };
 
     const Case cases[] = {
@@ -323,13 +325,15 @@ TEST (AcceptedStates, ComeBackAsTheyWereSavedAfterAReload)
         { "presetA of 30,000 e-acute", quoted (repeated (0xe9, 30000)), quoted ("User/B"), {}, repeated (0xe9, 4096), "User/B" },
         { "slot B with an unused attribute of 11,000 raw quotes", quoted ("User/A"), quoted ("User/B"), "note=" + quotes (11000), "User/A", "User/B" },
         { "slot B with an unused attribute of 30,000 e-acute", quoted ("User/A"), quoted ("User/B"), "note=" + quoted (repeated (0xe9, 30000)), "User/A", "User/B" },
+        { "slot B's tape entry with an unused attribute of 30,000 e-acute", quoted ("User/A"), quoted ("User/B"), {}, "User/A", "User/B", "note=" + quoted (repeated (0xe9, 30000)) },
+        { "slot B with an entry for a parameter the plug-in lacks, its id 30,000 e-acute", quoted ("User/A"), quoted ("User/B"), {}, "User/A", "User/B", {}, "<PARAM id=" + quoted (repeated (0xe9, 30000)) + " value=\"1\"/>" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         const auto slotA = binaryXmlText ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\"><PARAM id=\"outputGain\" value=\"9.6\"/></ZRXParamsV3_RESET>");
-        const auto slotB = binaryXmlText ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\" " + c.slotBAttribute + "><PARAM id=\"tapeMix\" value=\"40\"/></ZRXParamsV3_RESET>");
+        const auto slotB = binaryXmlText ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\" " + c.slotBAttribute + ">" + c.slotBOtherParams + "<PARAM id=\"tapeMix\" value=\"40\" " + c.slotBTapeAttribute + "/></ZRXParamsV3_RESET>");
         const auto state = binaryXmlText ("<ZRXStateV3_RESET isStateA=\"1\"><STATE_A>" + slotA.toBase64Encoding() + "</STATE_A><STATE_B>" + slotB.toBase64Encoding() + "</STATE_B><UI presetA=" + c.presetA + " presetB=" + c.presetB + "/></ZRXStateV3_RESET>");
 
         BrasswickZRXAudioProcessor processor;
