@@ -196,8 +196,9 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
         return;
     }
 
-    slotPresetNames[active] = id;
+    // The slot may store the id in another form; the display shows what it stores.
     audioProcessor.setSlotPresetName (active, id);
+    slotPresetNames[active] = audioProcessor.getSlotPresetName (active);
 
     // A preset never changes the bypass.
     if (bypass != nullptr && (bypass->getValue() > 0.5f) != wasBypassed)

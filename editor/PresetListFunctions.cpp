@@ -1,5 +1,6 @@
 #include "PresetListFunctions.h"
 
+#include "engine/state/SavedState.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetPaths.h"
 
@@ -29,7 +30,7 @@ juce::String presetIdForFile (const juce::File& file, const juce::File& base)
 {
     const auto relative = file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
     const auto extensionAt = relative.lastIndexOf (PresetPaths::presetExtension);
-    return extensionAt >= 0 ? relative.substring (0, extensionAt) : relative;
+    return SavedState::storablePresetName (extensionAt >= 0 ? relative.substring (0, extensionAt) : relative);
 }
 
 juce::File getPresetRootFolder (PresetManager* presetManager)

@@ -25,7 +25,8 @@ struct PresetGroups
 void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids, std::vector<juce::File>& files);
 
 // The id a scan lists file under: its path relative to base, with '/' separators
-// and without the extension.
+// and without the extension, in the form a slot stores a name (characters a saved
+// state cannot hold replaced), so that a slot's name finds its entry again.
 juce::String presetIdForFile (const juce::File& file, const juce::File& base);
 
 // The folder the preset ids are relative to; empty without a preset store.

@@ -220,6 +220,7 @@ private:
     juce::String existingPresetNameOrDefault (const juce::String& presetName) const;
     bool refreshDirtyFlag (int slot, bool skipInsideTrackingWindow);
     bool applyParameterTree (juce::ValueTree tree);
+    void moveSwitchesToTheirSteps();
     void restoreSlotBlobs (const juce::XmlElement& state);
     void restoreSlotInfo (const juce::XmlElement& ui);
     void applySavedGlobalBypass (bool on);

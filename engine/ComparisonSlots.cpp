@@ -27,38 +27,6 @@ juce::MemoryBlock& blobOf (BrasswickZRXAudioProcessor& processor, int slot) noex
     return slot == 0 ? processor.slotStateA : processor.slotStateB;
 }
 
-bool hasFiniteValue (const juce::ValueTree& param)
-{
-    return std::isfinite ((float) param.getProperty (ParameterTrees::valueProperty));
-}
-
-// A loaded tree may lack a parameter or hold a value that is no number; such
-// parameters keep their live value, and the tree says so too, so that the state
-// stored from it later holds a value for every parameter.
-void keepCurrentWhereUnusable (const juce::ValueTree& current, juce::ValueTree& loaded)
-{
-    for (const auto& currentParam : current)
-    {
-        if (! currentParam.hasType (ParameterTrees::paramType))
-            continue;
-
-        const auto id = currentParam.getProperty (ParameterTrees::idProperty).toString();
-        auto found = false;
-        auto allFinite = true;
-
-        for (const auto& loadedParam : loaded)
-        {
-            if (loadedParam.hasType (ParameterTrees::paramType) && loadedParam.getProperty (ParameterTrees::idProperty).toString() == id)
-            {
-                found = true;
-                allFinite = allFinite && hasFiniteValue (loadedParam);
-            }
-        }
-
-        if (! found || ! allFinite)
-            ParameterTrees::carryOverParam (current, loaded, id);
-    }
-}
 } // namespace
 
 int BrasswickZRXAudioProcessor::getActiveSlot() const noexcept
@@ -72,10 +40,12 @@ juce::String BrasswickZRXAudioProcessor::getSlotPresetName (int slot)
     return slotPresetName[(size_t) clampSlot (slot)];
 }
 
+// Every name a slot holds goes into the saved state, which must read back.
 void BrasswickZRXAudioProcessor::setSlotPresetName (int slot, const juce::String& name)
 {
+    const auto storable = SavedState::storablePresetName (name);
     const juce::ScopedLock lock (presetNameLock);
-    slotPresetName[(size_t) clampSlot (slot)] = name;
+    slotPresetName[(size_t) clampSlot (slot)] = storable;
 }
 
 void BrasswickZRXAudioProcessor::switchToSlotA()
@@ -360,12 +330,32 @@ bool BrasswickZRXAudioProcessor::applyParameterTree (juce::ValueTree tree)
     ParameterTrees::stripSlotExclusions (tree);
 
     const auto current = parameters.copyState();
-    keepCurrentWhereUnusable (current, tree);
     ParameterTrees::carryOverParam (current, tree, ParameterIds::bypassOn);
 
+    // A parameter the tree does not name takes its default (a value that is no
+    // finite number was dropped when the tree was read), so one tree always gives
+    // one sound, whatever the instance held before.
     parameters.replaceState (tree);
+    moveSwitchesToTheirSteps();
     requestUIUpdate();
     return true;
+}
+
+// The store leaves a parameter whose plain value the tree repeats as it is, so a
+// switch or choice that the host left between its steps would stay there, unlike the
+// value the slot holds: the host is shown that value.
+void BrasswickZRXAudioProcessor::moveSwitchesToTheirSteps()
+{
+    for (auto* parameter : trackedParams)
+    {
+        if (parameter == nullptr || ! parameter->isDiscrete())
+            continue;
+
+        const auto held = SlotComparison::heldNormalisedValue (*parameter, parameter->getValue());
+
+        if (! juce::exactlyEqual (parameter->getValue(), held))
+            parameter->setValueNotifyingHost (held);
+    }
 }
 
 //==============================================================================
@@ -436,8 +426,9 @@ void BrasswickZRXAudioProcessor::captureSlotBaseline (int slot)
 
     suppressParameterTracking();
 
+    // What the slot holds: a switch or choice at its step.
     for (size_t i = 0; i < trackedParams.size(); ++i)
-        slotBaseline[index][i] = trackedParams[i] != nullptr ? juce::jlimit (0.0f, 1.0f, trackedParams[i]->getValue()) : 0.0f;
+        slotBaseline[index][i] = trackedParams[i] != nullptr ? juce::jlimit (0.0f, 1.0f, SlotComparison::heldNormalisedValue (*trackedParams[i], trackedParams[i]->getValue())) : 0.0f;
 
     slotHasBaseline[index] = true;
     slotDirty[index] = false;

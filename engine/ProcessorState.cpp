@@ -151,7 +151,7 @@ void BrasswickZRXAudioProcessor::restoreSlotBlobs (const juce::XmlElement& state
 void BrasswickZRXAudioProcessor::restoreSlotInfo (const juce::XmlElement& ui)
 {
     for (size_t slot = 0; slot < 2; ++slot)
-        setSlotPresetName ((int) slot, ui.getStringAttribute (presetAttributes[slot], defaultPresetName).substring (0, SavedState::maxPresetNameLength));
+        setSlotPresetName ((int) slot, ui.getStringAttribute (presetAttributes[slot], defaultPresetName));
 
     for (size_t slot = 0; slot < 2; ++slot)
     {

@@ -32,6 +32,12 @@ bool isAsciiDigit (juce::juce_wchar c)
     return c >= '0' && c <= '9';
 }
 
+bool isUnicodeScalarValue (juce::juce_wchar c)
+{
+    const auto code = (juce::uint32) c;
+    return code < 0xd800 || (code > 0xdfff && code <= 0x10ffff);
+}
+
 void visitDepthFirst (juce::ValueTree node)
 {
     migrateParamElement (node);
@@ -146,6 +152,29 @@ void copyBlock (const juce::MemoryBlock& source, juce::MemoryBlock& target)
 {
     juce::MemoryBlock copy (source);
     target.swapWith (copy);
+}
+
+// Reads the characters as the XML writer does, which stops at the first one that
+// decodes as 0.
+juce::String storablePresetName (const juce::String& name)
+{
+    constexpr juce::juce_wchar replacementCharacter = 0xfffd;
+
+    juce::String storable;
+    storable.preallocateBytes (name.getNumBytesAsUTF8());
+    auto p = name.getCharPointer();
+
+    for (auto count = 0; count < maxPresetNameLength; ++count)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c == 0)
+            break;
+
+        storable += isUnicodeScalarValue (c) ? c : replacementCharacter;
+    }
+
+    return storable;
 }
 
 juce::String formatBaselineList (const BaselineValues& values)

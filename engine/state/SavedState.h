@@ -27,7 +27,7 @@ inline constexpr size_t maxStateBytes = 256 * 1024;
 inline constexpr size_t maxSlotBytes = 64 * 1024;
 
 // A preset name is a preset's path below its folder, so never longer than a path;
-// a longer one from a state is cut, so that the state written back fits the limits.
+// a slot cuts a longer one, so that the state written back fits the limits.
 inline constexpr int maxPresetNameLength = 4096;
 
 // Our documents hold a handful of elements; the framework's parser and the trees
@@ -57,6 +57,13 @@ void copyBlock (const juce::MemoryBlock& source, juce::MemoryBlock& target);
 // Attribute readers of the state document.
 bool readLeadingBool (const juce::XmlElement& element, const char* name, bool valueWhenAbsent);
 bool readLeadingIntegerIsNonZero (const juce::XmlElement& element, const char* name, bool valueWhenAbsent);
+
+// A preset name as a slot stores it, so that the state it is written into reads
+// back: cut to maxPresetNameLength characters, with U+FFFD in place of each
+// character the writer would put as a reference the reader refuses (a surrogate, or
+// a value above U+10FFFF: a file name from another system may decode to either).
+// The name ends where the writer would end it.
+juce::String storablePresetName (const juce::String& name);
 
 juce::String formatBaselineList (const BaselineValues& values);
 BaselineValues parseBaselineList (const juce::String& text);

@@ -119,17 +119,22 @@ double roundToStep (double value, double step) noexcept
     return std::round (value / step) * step;
 }
 
+float heldNormalisedValue (const juce::RangedAudioParameter& parameter, float normalised) noexcept
+{
+    return parameter.isDiscrete() ? parameter.convertTo0to1 (parameter.convertFrom0to1 (normalised)) : normalised;
+}
+
 float snapNormalisedForCompare (const juce::RangedAudioParameter& parameter, const Rule& rule, float normalised) noexcept
 {
-    const auto clamped = juce::jlimit (0.0f, 1.0f, normalised);
+    const auto held = heldNormalisedValue (parameter, juce::jlimit (0.0f, 1.0f, normalised));
 
     if (rule.step <= 0.0)
-        return clamped;
+        return held;
 
     const auto& range = parameter.getNormalisableRange();
     const auto snapped = juce::jlimit ((double) range.start,
                                        (double) range.end,
-                                       roundToStep ((double) range.convertFrom0to1 (clamped), rule.step));
+                                       roundToStep ((double) range.convertFrom0to1 (held), rule.step));
 
     return juce::jlimit (0.0f, 1.0f, range.convertTo0to1 ((float) snapped));
 }

@@ -42,6 +42,12 @@ CompareText makeCompareText (TextRule rule, double value) noexcept;
 // unchanged when either is not finite or the step is not positive.
 double roundToStep (double value, double step) noexcept;
 
+// The normalised value of the plain value a slot holds for a parameter's value: a
+// switch or choice at its step (the framework's Boolean keeps a value between its
+// steps, such as a host's 0.3, which is off), any other parameter's value as it is.
+float heldNormalisedValue (const juce::RangedAudioParameter& parameter, float normalised) noexcept;
+
+// Switches and choices compare at their steps, as their slots hold them.
 float snapNormalisedForCompare (const juce::RangedAudioParameter& parameter, const Rule& rule, float normalised) noexcept;
 float snapNormalisedForCompare (juce::AudioProcessorValueTreeState& parameters, const juce::String& id, float normalised);
 

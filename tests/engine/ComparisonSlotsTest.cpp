@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using namespace ParameterIds;
@@ -242,4 +244,44 @@ TEST_F (ComparisonSlots, GetSlotStateOfTheActiveSlotIsTheLiveState)
     ASSERT_TRUE (processor.getSlotState (0, blob));
     EXPECT_FLOAT_EQ ((float) paramIn (treeOf (blob), tubeMix)["value"], 12.0f);
     EXPECT_FALSE (processor.getSlotState (1, blob)) << "B holds nothing yet";
+}
+
+// An older writer's slot names only some parameters. Each one it leaves out takes
+// its default (Tone Post off among them), whatever the instance held before, on
+// every way a slot tree becomes the live state.
+TEST (SlotTrees, AParameterATreeLeavesOutTakesItsDefaultWhateverTheInstanceHeld)
+{
+    using namespace ParameterIds;
+    const auto partial = binaryXml ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\"><PARAM id=\"outputGain\" value=\"-7\"/></ZRXParamsV3_RESET>");
+    const auto state = binaryXml ("<ZRXStateV3_RESET isStateA=\"1\"><STATE_A>" + partial.toBase64Encoding() + "</STATE_A></ZRXStateV3_RESET>");
+    auto expected = defaultRawValues();
+    expected[outputGain] = -7.0f;
+
+    using Route = std::function<void (BrasswickZRXAudioProcessor&)>;
+    const std::pair<const char*, Route> routes[] = {
+        { "a saved state restored", [&] (BrasswickZRXAudioProcessor& processor)
+          { loadState (processor, state); } },
+        { "a state set into the active slot", [&] (BrasswickZRXAudioProcessor& processor)
+          { ASSERT_TRUE (processor.setSlotState (0, partial)); } },
+        { "a switch to the slot holding it", [&] (BrasswickZRXAudioProcessor& processor)
+          {
+              ASSERT_TRUE (processor.setSlotState (1, partial));
+              processor.switchToSlotB();
+          } },
+    };
+
+    for (const auto& [route, apply] : routes)
+    {
+        for (const auto used : { false, true })
+        {
+            SCOPED_TRACE (juce::String (route) + (used ? ", into a used instance" : ", into a fresh instance"));
+            BrasswickZRXAudioProcessor processor;
+
+            if (used)
+                setRawValues (processor, { { tubeMix, 80.0f }, { clipMode, 2.0f }, { toneTilt, 10.0f }, { tapeMix, 90.0f }, { tonePost, 1.0f }, { trafoOn, 0.0f }, { outLowCutFreq, 300.0f } });
+
+            apply (processor);
+            EXPECT_EQ (rawValues (processor), expected);
+        }
+    }
 }

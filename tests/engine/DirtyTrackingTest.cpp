@@ -173,3 +173,68 @@ TEST (SlotComparisonTexts, DisplaysSameValueComparesNormalisedValues)
     EXPECT_TRUE (SlotComparison::displaysSameValue (parameters, "unknown", 0.5f, 0.5000005f));
     EXPECT_FALSE (SlotComparison::displaysSameValue (parameters, "unknown", 0.5f, 0.5001f));
 }
+
+// A host may leave a switch between its steps: Tone Post at 0.3 is off, TRAFO at
+// 0.5 on. The slot holds the step, and so does the baseline taken from it, so the
+// slot is as clean after a save and a reload as before; a reset, or a slot loaded
+// from its stored tree, shows the host the step. Both steps are the defaults, which
+// slot B holds after the first preparation, so every route ends on them.
+TEST (SlotBaselines, HoldSwitchesAtTheStepsTheSlotHolds)
+{
+    struct Case
+    {
+        const char* id;
+        size_t trackedIndex;
+        float hostValue;
+        float step;
+    };
+
+    const Case cases[] = {
+        { tonePost, 10, 0.3f, 0.0f },
+        { trafoOn, 6, 0.5f, 1.0f },
+    };
+
+    enum class Route
+    {
+        firstSwitchUnprepared,
+        firstSwitchPrepared,
+        resetOfTheActiveSlot
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto route : { Route::firstSwitchUnprepared, Route::firstSwitchPrepared, Route::resetOfTheActiveSlot })
+        {
+            SCOPED_TRACE (juce::String (c.id) + " at " + juce::String (c.hostValue) + ", route " + juce::String ((int) route));
+            BrasswickZRXAudioProcessor processor;
+
+            if (route == Route::firstSwitchPrepared)
+                prepareProcessor (processor, 48000.0, 256);
+
+            auto* parameter = processor.parameters.getParameter (c.id);
+            parameter->setValueNotifyingHost (c.hostValue);
+
+            if (route == Route::resetOfTheActiveSlot)
+                ASSERT_TRUE (processor.resetSlotToDefaults (0));
+            else
+                processor.switchToSlotB();
+
+            const auto slot = processor.getActiveSlot();
+            std::vector<float> baseline;
+            processor.getSlotBaseline (slot, baseline);
+            EXPECT_EQ (baseline[c.trackedIndex], c.step);
+            EXPECT_FALSE (processor.slotDirty[(size_t) slot]);
+
+            // A slot loaded from its stored tree moves the switch onto its step.
+            if (route != Route::firstSwitchUnprepared)
+            {
+                EXPECT_EQ (parameter->getValue(), c.step);
+            }
+
+            BrasswickZRXAudioProcessor reopened;
+            loadState (reopened, savedState (processor));
+            EXPECT_FALSE (reopened.slotDirty[(size_t) slot]) << "the reopened slot is as clean as the saved one";
+            EXPECT_EQ (reopened.parameters.getParameter (c.id)->getValue(), c.step);
+        }
+    }
+}

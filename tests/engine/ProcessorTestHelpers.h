@@ -22,6 +22,20 @@ inline std::map<juce::String, float> rawValues (BrasswickZRXAudioProcessor& proc
     return values;
 }
 
+// Every parameter's default plain value, as the parameter table gives it.
+inline std::map<juce::String, float> defaultRawValues()
+{
+    using namespace ParameterIds;
+    return { { bypassOn, 0.0f }, { inputGain, 0.0f }, { outputGain, 0.0f }, { trafoOn, 1.0f }, { outLowCutFreq, 0.0f }, { outHighCutFreq, 20001.0f }, { globalMix, 100.0f }, { clipMode, 1.0f }, { tonePost, 0.0f }, { toneTilt, 50.0f }, { tubeMix, 0.0f }, { tapeMix, 0.0f } };
+}
+
+// Sets each parameter the map names to its plain value.
+inline void setRawValues (BrasswickZRXAudioProcessor& processor, const std::map<juce::String, float>& values)
+{
+    for (const auto& [id, value] : values)
+        setParameter (processor, id, value);
+}
+
 inline bool allFinite (BrasswickZRXAudioProcessor& processor)
 {
     for (const auto& [id, value] : rawValues (processor))

@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets: the factory presets, saved states and
 // slot texts of the processor after loading each of them (and with slot B active),
-// the value texts those settings show, and the hostile shapes as a state, a slot
-// text and a preset file.
+// the value texts those settings show, a state followed by preset file names from
+// other systems, and the hostile shapes as a state, a slot text and a preset file.
 //   Usage: zrx_fuzz_seeds CORPUS_FOLDER FACTORY_PRESET_FOLDER
 
 #include "engine/BrasswickZRXAudioProcessor.h"
@@ -9,6 +9,8 @@
 #include "support/HostileXml.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <juce_events/juce_events.h>
 
 namespace
@@ -52,6 +54,29 @@ void writeSeedsOfCurrentSettings (BrasswickZRXAudioProcessor& processor, const j
         valueTexts.addIfNotAlreadyThere (parameter->getCurrentValueAsText());
 }
 
+// A fresh state followed by the bytes of preset file names from other systems, which
+// the state target also takes as slot B's preset name: half a UTF-16 surrogate pair
+// (high, or low alone), both halves, and a code point above U+10FFFF.
+void writeFileNameSeeds (BrasswickZRXAudioProcessor& processor, const juce::File& corpus)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    const std::pair<const char*, std::string> fileNames[] = {
+        { "high-surrogate", "User/Emoji \xed\xa0\xbd" },
+        { "low-surrogate", "User/\xed\xb2\xa9 Low" },
+        { "surrogate-pair", "User/Pair \xed\xa0\xbd\xed\xb8\x80" },
+        { "above-u10ffff", "Big \xf4\x90\x80\x80" },
+    };
+
+    for (const auto& [name, bytes] : fileNames)
+    {
+        juce::MemoryBlock seed (state);
+        seed.append (bytes.data(), bytes.size());
+        writeSeed (corpus.getChildFile ("state"), juce::String ("file-name-") + name, seed.getData(), seed.getSize());
+    }
+}
+
 // Each shape at 16 KiB, past some of the readers' bounds and within others: the
 // fuzzer grows them towards the size limits itself (-max_len), so the committed
 // seeds stay small.
@@ -89,6 +114,7 @@ int main (int argc, char** argv)
     BrasswickZRXAudioProcessor processor;
     juce::StringArray valueTexts;
     writeSeedsOfCurrentSettings (processor, corpus, "fresh", valueTexts);
+    writeFileNameSeeds (processor, corpus);
 
     for (const auto& preset : presets.findChildFiles (juce::File::findFiles, false, "*.kyv"))
     {

@@ -2,6 +2,8 @@
 
 #include "FuzzSupport.h"
 
+#include <cstring>
+
 namespace
 {
 juce::MemoryBlock savedState (BrasswickZRXAudioProcessor& processor)
@@ -20,6 +22,24 @@ BrasswickZRXAudioProcessor& reopened()
     static BrasswickZRXAudioProcessor instance;
     return instance;
 }
+
+// The bytes after the document a state declares and its terminating zero (where a
+// host keeps data of its own), or all of them when it declares none there.
+std::string_view bytesAfterTheDocument (const uint8_t* data, size_t size)
+{
+    const auto* bytes = reinterpret_cast<const char*> (data);
+    constexpr size_t headerBytes = 8;
+
+    if (size >= headerBytes && std::memcmp (bytes, "VC2!", 4) == 0)
+    {
+        const auto end = headerBytes + (size_t) juce::ByteOrder::littleEndianInt (bytes + 4) + 1;
+
+        if (end <= size)
+            return { bytes + end, size - end };
+    }
+
+    return { bytes, size };
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -27,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& processor = FuzzSupport::processor();
     processor.setStateInformation (data, (int) size);
     FuzzSupport::requireSaneParameters();
+
+    // Those bytes also name slot B's preset, as a preset file's name does: a folder
+    // from another system may hold any bytes in one, decoded as the framework decodes
+    // them, and the slot must store the name in a form the state can hold.
+    const auto fileName = bytesAfterTheDocument (data, size);
+    processor.setSlotPresetName (1, juce::String::fromUTF8 (fileName.data(), (int) fileName.size()));
 
     // Whatever was taken in is written out in a form that reads back as it was:
     // saved, loaded and saved again, the bytes are the same. (Until a state is

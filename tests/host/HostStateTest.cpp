@@ -165,43 +165,55 @@ TEST (HostState, AGarbageStateChangesNothing)
 }
 
 // The hostile shapes at the size limits, as a project hands them over: as the
-// plug-in's state document each is refused, and as slot A's tree (which names no
-// parameter) each is refused or taken without moving a parameter.
-TEST (HostState, HostileShapesAtTheSizeLimitsKeepTheCurrentState)
+// plug-in's state document each is refused, and as slot A's tree, which names no
+// parameter, each is refused and keeps the current values, or is taken and gives
+// every parameter its default (the bypass, which no slot holds, stays on).
+TEST (HostState, HostileShapesAtTheSizeLimitsKeepTheCurrentStateOrGiveTheDefaults)
 {
     HostedPlugin plugin;
     ASSERT_NE (plugin.instance, nullptr);
 
-    plugin.parameterWithId ("outputGain")->setValueNotifyingHost (0.8f);
-    plugin.parameterWithId ("bypassOn")->setValueNotifyingHost (1.0f); // as the slot's state has it
-    processOneBlock (plugin);
-    const auto valuesBefore = normalisedValues (plugin);
+    // The normalised defaults of the parameter table.
+    const std::map<juce::String, float> defaultsWithBypass { { "bypassOn", 1.0f }, { "inputGain", 0.5f }, { "outputGain", 0.5f }, { "trafoOn", 1.0f }, { "outLowCutFreq", 0.0f }, { "outHighCutFreq", 1.0f }, { "globalMix", 1.0f }, { "clipMode", 0.5f }, { "tonePost", 0.0f }, { "toneTilt", 0.5f }, { "tubeMix", 0.0f }, { "tapeMix", 0.0f } };
 
-    const auto expectValuesKept = [&]
+    const auto expectValues = [&] (const std::map<juce::String, float>& expected)
     {
         processOneBlock (plugin);
         const auto values = normalisedValues (plugin);
 
-        for (const auto& [id, value] : valuesBefore)
+        for (const auto& [id, value] : expected)
             EXPECT_NEAR (values.at (id), value, 1.0e-6f) << id;
     };
 
-    for (const auto shape : HostileXml::allShapes)
+    const std::pair<HostileXml::Shape, bool> slotTaken[] = {
+        { HostileXml::Shape::manyAttributes, false },
+        { HostileXml::Shape::longAttributeValue, true },
+        { HostileXml::Shape::manyReferences, true },
+        { HostileXml::Shape::manyElements, false },
+        { HostileXml::Shape::deepNesting, false },
+    };
+
+    for (const auto& [shape, taken] : slotTaken)
     {
         SCOPED_TRACE (HostileXml::nameOf (shape));
         constexpr auto framing = HostileXml::binaryXmlFramingBytes;
+
+        plugin.parameterWithId ("outputGain")->setValueNotifyingHost (0.8f);
+        plugin.parameterWithId ("bypassOn")->setValueNotifyingHost (1.0f); // as the slot's state has it
+        processOneBlock (plugin);
+        const auto valuesBefore = normalisedValues (plugin);
 
         const auto stateBefore = componentState (plugin);
         const auto document = HostileXml::binaryXml (HostileXml::element (shape, SavedState::rootTag, "isStateA=\"0\" globalBypassOn=\"0\"", "", SavedState::maxStateBytes - framing));
         const auto documentState = hostStateWithComponentBytes (document);
         plugin.instance->setStateInformation (documentState.getData(), (int) documentState.getSize());
-        expectValuesKept();
+        expectValues (valuesBefore);
         EXPECT_EQ (componentState (plugin), stateBefore);
 
         const auto slot = HostileXml::binaryXml (HostileXml::element (shape, "ZRXParamsV3_RESET", "filterOffSentinelsVersion=\"1\"", "", SavedState::maxSlotBytes - framing));
         const auto slotState = hostStateWithComponentBytes (HostileXml::stateWithSlotA (slot));
         plugin.instance->setStateInformation (slotState.getData(), (int) slotState.getSize());
-        expectValuesKept();
+        expectValues (taken ? defaultsWithBypass : valuesBefore);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "editor/support/EditorTestSupport.h"
 #include "editor/support/WidgetTestSupport.h"
 #include "engine/ParameterLayout.h"
+#include "engine/ProcessorTestSupport.h"
 #include "presets/PresetManager.h"
 #include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
@@ -550,6 +551,76 @@ TEST_F (EditorPresets, NamesWithTwoDotsInsideOrBeyondTheFileNameBytesSaveListAnd
         editor().loadPresetByName (id);
         EXPECT_EQ (processorSlotName (active()), id);
         EXPECT_FLOAT_EQ (tubeMix(), 25.0f);
+    }
+}
+
+// Preset files from other systems may have names whose bytes decode to characters a
+// saved state cannot hold: half a UTF-16 surrogate pair, a code point above
+// U+10FFFF. Such a preset is listed, loaded and shown under the name its slot
+// stores, with U+FFFD for each such character, also when it is named by its bytes;
+// a project holding it, or its slot's state pasted into another instance, reopens
+// whole.
+TEST_F (EditorPresets, APresetWhoseFileNameAStateCannotHoldShowsTheNameTheSlotStores)
+{
+    const auto replaced = juce::String::charToString (0xfffd);
+
+    struct Case
+    {
+        const char* fileName; // the bytes, without the extension
+        juce::String id;
+        juce::String shown;
+        float tube;
+    };
+
+    const Case cases[] = {
+        { "User/Emoji \xed\xa0\xbd", "User/Emoji " + replaced, " Emoji " + replaced + " ", 31.0f },
+        { "Big \xf4\x90\x80\x80", "Big " + replaced, " Big " + replaced + " ", 32.0f },
+    };
+
+    for (const auto& c : cases)
+        writePreset (presets.getChildFile (juce::String (juce::CharPointer_UTF8 (c.fileName)) + ".kyv"), c.tube);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        editor().showPresetMenu();
+        auto* content = openMenuContent();
+        ASSERT_NE (content, nullptr);
+        pickInMenu (*content, c.id);
+
+        EXPECT_FLOAT_EQ (tubeMix(), c.tube);
+        expectActiveSlot (c.id, c.shown);
+        const auto rows = editor().buildPresetMenuRows();
+        EXPECT_TRUE (std::any_of (rows.begin(), rows.end(), [&] (const PresetMenuRow& row)
+                                  { return row.id == c.id && row.isCurrent; }))
+            << "the menu marks it as the current preset";
+
+        editor().loadPresetByName ("User/Mine");
+        editor().loadPresetByName (juce::String (juce::CharPointer_UTF8 (c.fileName)));
+        EXPECT_FLOAT_EQ (tubeMix(), c.tube);
+        expectActiveSlot (c.id, c.shown);
+
+        setParameter (ParameterIds::tapeMix, 0.81f);
+        juce::MemoryBlock project;
+        processor().getStateInformation (project);
+        BrasswickZRXAudioProcessor reopened;
+        reopened.setStateInformation (project.getData(), (int) project.getSize());
+        EXPECT_FLOAT_EQ (plainValue (reopened, ParameterIds::tapeMix), 81.0f);
+        EXPECT_EQ (reopened.getSlotPresetName (active()), c.id);
+
+        // Another instance takes the copied state into its slot B; its own project
+        // then reopens with its own sound in A.
+        ASSERT_TRUE (editor().copySlotStateToClipboard (active()));
+        EditorFixture other;
+        ::setParameter (other.processor, ParameterIds::outputGain, -7.0f);
+        ASSERT_TRUE (other.editor->pasteStateToSlot (1));
+        juce::MemoryBlock otherProject;
+        other.processor.getStateInformation (otherProject);
+        BrasswickZRXAudioProcessor otherReopened;
+        otherReopened.setStateInformation (otherProject.getData(), (int) otherProject.getSize());
+        EXPECT_FLOAT_EQ (plainValue (otherReopened, ParameterIds::outputGain), -7.0f);
+        otherReopened.switchToSlotB();
+        EXPECT_FLOAT_EQ (plainValue (otherReopened, ParameterIds::tapeMix), 81.0f);
     }
 }
 

@@ -505,6 +505,33 @@ TEST (StateMenu, ACopyOrPasteIntoTheActiveSlotKeepsItsModifiedMarkWorking)
     }
 }
 
+// A state pasted into the slot that is not active, from a slot that never had a
+// baseline, waits for one: the slot takes its own values as its baseline when it
+// becomes active, not the other slot's live values, and so plays unmodified.
+TEST (StateMenu, APasteWithoutABaselineIntoTheInactiveSlotIsUnmodifiedWhenItBecomesActive)
+{
+    TwoSlots fixture;
+    auto& processor = fixture.processor;
+    auto& editor = *fixture.editor;
+    HostWindow window (editor);
+
+    juce::MemoryBlock copied;
+    {
+        BrasswickZRXAudioProcessor other;
+        setParameter (other, ParameterIds::tubeMix, 60.0f);
+        ASSERT_TRUE (other.getSlotState (0, copied));
+    }
+
+    setClipboard (copied, warmPreset, false, false, {});
+    runMenuAction (editor, 1, &KyvStateMenu::pasteStateButton);
+    EXPECT_FALSE (processor.slotHasBaseline[1].load());
+
+    editor.buttonClicked (&editor.slotBButton);
+    EXPECT_FLOAT_EQ (plainValue (processor, ParameterIds::tubeMix), 60.0f);
+    EXPECT_FALSE (processor.slotDirty[1].load());
+    EXPECT_EQ (editor.presetDisplayButton.getButtonText(), " Bass Presence ");
+}
+
 namespace
 {
 // The slot button the running button flash covers, its colour and blinks.

@@ -63,6 +63,7 @@ struct HostileCase
     const char* name;
     juce::MemoryBlock state;
     bool documentReadable; // false: the whole load must change nothing
+    bool slotApplied = false; // a tree of ours without a usable value: every parameter at its default
 };
 
 class HostileState : public ::testing::Test
@@ -124,9 +125,9 @@ protected:
             { "nested slot", binaryXmlText (stateWithSlot (slotText ("", nested (5000)))), true },
             { "text inside the slot", binaryXmlText (stateWithSlot (slotText ("", "<PARAM id=\"inputGain\" value=\"-9\">text</PARAM>"))), true },
             { "processing instruction inside the slot", binaryXmlText (stateWithSlot (slotText ("", "<?b?>c<PARAM id=\"inputGain\" value=\"-9\"/>"))), true },
-            { "slot value with a huge exponent", binaryXmlText (stateWithSlot (slotText ("", "<PARAM id=\"inputGain\" value=\"1e9999999999\"/>"))), true },
+            { "slot value with a huge exponent", binaryXmlText (stateWithSlot (slotText ("", "<PARAM id=\"inputGain\" value=\"1e9999999999\"/>"))), true, true },
             { "empty slot text", binaryXmlText (stateWithSlotText ("0.")), true },
-            { "huge exponent on another element", binaryXmlText (stateWithSlot (slotText ("", "<X id=\"inputGain\" value=\"1e9999999999\"/><X id=\"toneTilt\" value=\"nan\"/>"))), true },
+            { "huge exponent on another element", binaryXmlText (stateWithSlot (slotText ("", "<X id=\"inputGain\" value=\"1e9999999999\"/><X id=\"toneTilt\" value=\"nan\"/>"))), true, true },
         };
     }
 
@@ -136,6 +137,9 @@ protected:
 
 TEST_F (HostileState, NothingCrashesThrowsOrPoisonsTheParameters)
 {
+    auto defaultsWithBypass = defaultRawValues();
+    defaultsWithBypass[bypassOn] = 1.0f;
+
     for (const auto& c : cases())
     {
         SCOPED_TRACE (c.name);
@@ -145,7 +149,16 @@ TEST_F (HostileState, NothingCrashesThrowsOrPoisonsTheParameters)
         EXPECT_NO_THROW (processor.setStateInformation (c.state.getData(), (int) c.state.getSize()));
 
         EXPECT_TRUE (allFinite (processor));
-        EXPECT_EQ (rawValues (processor), before) << "a slot that cannot be applied leaves the live parameters";
+
+        if (c.slotApplied)
+        {
+            EXPECT_EQ (rawValues (processor), defaultsWithBypass);
+            setRawValues (processor, before);
+        }
+        else
+        {
+            EXPECT_EQ (rawValues (processor), before) << "a slot that cannot be applied leaves the live parameters";
+        }
 
         if (c.documentReadable)
         {
@@ -175,7 +188,9 @@ TEST_F (HostileState, ASlotTextThatCannotBeDecodedKeepsTheSlotsBlob)
     }
 }
 
-TEST_F (HostileState, NonFiniteValuesKeepTheParametersCurrentValues)
+// A value that is no finite number counts as missing: it takes the default, as a
+// parameter the slot does not name does, whatever the instance held.
+TEST_F (HostileState, NonFiniteValuesAndMissingOnesTakeTheirDefaults)
 {
     const auto slot = slotText ("", "<PARAM id=\"inputGain\" value=\"nan\"/><PARAM id=\"outputGain\" value=\"inf\"/>"
                                     "<PARAM id=\"toneTilt\" value=\"-inf\"/><PARAM id=\"globalMix\" value=\"1e999\"/>"
@@ -183,23 +198,19 @@ TEST_F (HostileState, NonFiniteValuesKeepTheParametersCurrentValues)
     const auto state = binaryXmlText (stateWithSlot (slot));
     processor.setStateInformation (state.getData(), (int) state.getSize());
 
-    EXPECT_TRUE (allFinite (processor));
-    EXPECT_FLOAT_EQ (raw (processor, inputGain), 4.8f);
-    EXPECT_FLOAT_EQ (raw (processor, outputGain), 0.0f);
-    EXPECT_FLOAT_EQ (raw (processor, toneTilt), 70.0f);
-    EXPECT_FLOAT_EQ (raw (processor, globalMix), 100.0f);
-    EXPECT_FLOAT_EQ (raw (processor, tapeMix), 30.0f);
-    EXPECT_FLOAT_EQ (raw (processor, tubeMix), 20.0f) << "a missing entry keeps its value too";
+    auto expected = defaultRawValues();
+    expected[bypassOn] = 1.0f;
+    expected[tapeMix] = 30.0f;
+    EXPECT_EQ (rawValues (processor), expected);
 
     // What is stored from the live state afterwards holds a number for every parameter.
     juce::MemoryBlock blob;
     ASSERT_TRUE (processor.getSlotState (0, blob));
     const auto tree = treeOf (blob);
+    EXPECT_EQ (tree.getNumChildren(), 11);
 
     for (const auto& child : tree)
         EXPECT_TRUE (std::isfinite ((float) child["value"])) << child["id"].toString();
-
-    EXPECT_FLOAT_EQ ((float) paramIn (tree, tubeMix)["value"], 20.0f);
 }
 
 TEST_F (HostileState, SlotOperationsRefuseHostileBlobs)
@@ -227,13 +238,14 @@ TEST_F (HostileState, SlotOperationsRefuseHostileBlobs)
 // would set the input gain. Every document breaks a bound and is refused. A slot of
 // 64 KiB holds more than 256 attributes or elements, or nests deeper than that, and
 // is refused too; its one long value stays within 64 KiB, and its references within
-// 16,384, so those two are applied, only their one value, and come back after a
-// save and a reload.
+// 16,384, so those two are applied, their one value over the defaults, and come
+// back after a save and a reload.
 TEST_F (HostileState, ShapesAtTheSizeLimitsAreRefusedOrApplyOnlyTheirValue)
 {
     constexpr auto framing = HostileXml::binaryXmlFramingBytes;
     const auto before = rawValues (processor);
-    auto withSlotValue = before;
+    auto withSlotValue = defaultRawValues();
+    withSlotValue[bypassOn] = 1.0f;
     withSlotValue[inputGain] = -9.0f;
 
     const std::pair<HostileXml::Shape, bool> slotApplied[] = {
@@ -275,7 +287,7 @@ TEST_F (HostileState, ShapesAtTheSizeLimitsAreRefusedOrApplyOnlyTheirValue)
             EXPECT_TRUE (allFinite (processor));
             EXPECT_EQ (rawValues (processor), applied ? withSlotValue : before);
             expectSaveAndReloadKeepTheState (processor);
-            setParameter (processor, inputGain, before.at (inputGain));
+            setRawValues (processor, before);
         }
     }
 }
@@ -301,6 +313,8 @@ TEST (AcceptedStates, ComeBackAsTheyWereSavedAfterAReload)
         juce::String slotBAttribute;
         juce::String expectedPresetA;
         juce::String expectedPresetB;
+        juce::String slotBTapeAttribute {};
+        juce::String slotBOtherParams {};
     };
 
     const Case cases[] = {
@@ -311,13 +325,15 @@ TEST (AcceptedStates, ComeBackAsTheyWereSavedAfterAReload)
         { "presetA of 30,000 e-acute", quoted (repeated (0xe9, 30000)), quoted ("User/B"), {}, repeated (0xe9, 4096), "User/B" },
         { "slot B with an unused attribute of 11,000 raw quotes", quoted ("User/A"), quoted ("User/B"), "note=" + quotes (11000), "User/A", "User/B" },
         { "slot B with an unused attribute of 30,000 e-acute", quoted ("User/A"), quoted ("User/B"), "note=" + quoted (repeated (0xe9, 30000)), "User/A", "User/B" },
+        { "slot B's tape entry with an unused attribute of 30,000 e-acute", quoted ("User/A"), quoted ("User/B"), {}, "User/A", "User/B", "note=" + quoted (repeated (0xe9, 30000)) },
+        { "slot B with an entry for a parameter the plug-in lacks, its id 30,000 e-acute", quoted ("User/A"), quoted ("User/B"), {}, "User/A", "User/B", {}, "<PARAM id=" + quoted (repeated (0xe9, 30000)) + " value=\"1\"/>" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         const auto slotA = binaryXmlText ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\"><PARAM id=\"outputGain\" value=\"9.6\"/></ZRXParamsV3_RESET>");
-        const auto slotB = binaryXmlText ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\" " + c.slotBAttribute + "><PARAM id=\"tapeMix\" value=\"40\"/></ZRXParamsV3_RESET>");
+        const auto slotB = binaryXmlText ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\" " + c.slotBAttribute + ">" + c.slotBOtherParams + "<PARAM id=\"tapeMix\" value=\"40\" " + c.slotBTapeAttribute + "/></ZRXParamsV3_RESET>");
         const auto state = binaryXmlText ("<ZRXStateV3_RESET isStateA=\"1\"><STATE_A>" + slotA.toBase64Encoding() + "</STATE_A><STATE_B>" + slotB.toBase64Encoding() + "</STATE_B><UI presetA=" + c.presetA + " presetB=" + c.presetB + "/></ZRXStateV3_RESET>");
 
         BrasswickZRXAudioProcessor processor;

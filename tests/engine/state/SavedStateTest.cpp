@@ -80,49 +80,90 @@ TEST_F (SavedStateTest, BaselineListsHaveNineDecimalsOfTheWidenedFloat)
                "0.000000000,0.000000000,0.000000000,0.000000000,0.000000000");
 }
 
-// Both slots full and both names as long as a preset id can be (a path of 4096
-// characters), every character one the writer turns into its longest reference:
-// the largest state the plug-in writes travels whole.
-TEST_F (SavedStateTest, ARoundTripRestoresEverything)
+namespace
+{
+// A file name as a folder listing hands it over: its bytes, which another system
+// need not have written as valid UTF-8, read as the framework reads them.
+juce::String fileNameFromBytes (const char* bytes)
+{
+    return juce::String (juce::CharPointer_UTF8 (bytes));
+}
+} // namespace
+
+// Both slots full, with names as a slot may be given them: as long as a preset id
+// can be (a path of 4096 characters), every character one the writer turns into its
+// longest reference; or preset file names with half a UTF-16 surrogate pair in their
+// UTF-8, or a code point above U+10FFFF, which a saved state cannot hold: the slot
+// stores each such character as U+FFFD. Everything travels whole.
+TEST (SavedStateRoundTrip, RestoresEverything)
 {
     const auto longestName = [] (const juce::String& folder)
     { return folder + juce::String::repeatedString (juce::String::charToString (0x10fffd), 4096 - folder.length()); };
+    const auto replaced = juce::String::charToString (0xfffd);
 
-    setParameter (processor, inputGain, 4.5f);
-    setParameter (processor, outHighCutFreq, 8000.0f);
-    processor.captureSlotBaseline (0);
-    processor.switchToSlotB();
-    setParameter (processor, tapeMix, 55.0f);
-    setParameter (processor, clipMode, 0.0f);
-    setParameter (processor, bypassOn, 1.0f);
-    processor.uiShortcutsEnabled = false;
-    processor.setSlotPresetName (0, longestName ("User/"));
-    processor.setSlotPresetName (1, longestName ("Factory/"));
-
-    const auto state = savedState (processor);
-    BrasswickZRXAudioProcessor restored;
-    loadState (restored, state);
-
-    EXPECT_EQ (rawValues (restored), rawValues (processor));
-    EXPECT_FALSE (restored.isStateA);
-    EXPECT_FALSE (restored.uiShortcutsEnabled);
-    EXPECT_TRUE (restored.stateInitialised);
-
-    for (auto slot : { 0, 1 })
+    struct Case
     {
-        EXPECT_EQ (restored.getSlotPresetName (slot), processor.getSlotPresetName (slot));
-        EXPECT_EQ (restored.slotDirty[(size_t) slot].load(), processor.slotDirty[(size_t) slot].load());
-        EXPECT_EQ (restored.slotHasBaseline[(size_t) slot].load(), processor.slotHasBaseline[(size_t) slot].load());
-        EXPECT_EQ (restored.formatBaselineList (slot), processor.formatBaselineList (slot));
+        const char* name;
+        juce::String givenA, givenB, storedA, storedB;
+    };
+
+    const Case cases[] = {
+        { "longest names", longestName ("User/"), longestName ("Factory/"), longestName ("User/"), longestName ("Factory/") },
+        { "a high surrogate, a code point above U+10FFFF",
+          fileNameFromBytes ("User/Emoji \xed\xa0\xbd"),
+          fileNameFromBytes ("Big \xf4\x90\x80\x80"),
+          "User/Emoji " + replaced,
+          "Big " + replaced },
+        { "a low surrogate alone, a surrogate pair",
+          fileNameFromBytes ("User/\xed\xb2\xa9 Low"),
+          fileNameFromBytes ("User/Pair \xed\xa0\xbd\xed\xb8\x80!"),
+          "User/" + replaced + " Low",
+          "User/Pair " + replaced + replaced + "!" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BrasswickZRXAudioProcessor processor;
+
+        setParameter (processor, inputGain, 4.5f);
+        setParameter (processor, outHighCutFreq, 8000.0f);
+        processor.captureSlotBaseline (0);
+        processor.switchToSlotB();
+        setParameter (processor, tapeMix, 55.0f);
+        setParameter (processor, clipMode, 0.0f);
+        setParameter (processor, bypassOn, 1.0f);
+        processor.uiShortcutsEnabled = false;
+        processor.setSlotPresetName (0, c.givenA);
+        processor.setSlotPresetName (1, c.givenB);
+        EXPECT_EQ (processor.getSlotPresetName (0), c.storedA);
+        EXPECT_EQ (processor.getSlotPresetName (1), c.storedB);
+
+        const auto state = savedState (processor);
+        BrasswickZRXAudioProcessor restored;
+        loadState (restored, state);
+
+        EXPECT_EQ (rawValues (restored), rawValues (processor));
+        EXPECT_FALSE (restored.isStateA);
+        EXPECT_FALSE (restored.uiShortcutsEnabled);
+        EXPECT_TRUE (restored.stateInitialised);
+
+        for (auto slot : { 0, 1 })
+        {
+            EXPECT_EQ (restored.getSlotPresetName (slot), processor.getSlotPresetName (slot));
+            EXPECT_EQ (restored.slotDirty[(size_t) slot].load(), processor.slotDirty[(size_t) slot].load());
+            EXPECT_EQ (restored.slotHasBaseline[(size_t) slot].load(), processor.slotHasBaseline[(size_t) slot].load());
+            EXPECT_EQ (restored.formatBaselineList (slot), processor.formatBaselineList (slot));
+        }
+
+        EXPECT_TRUE (restored.slotDirty[1]) << "B moved away from the baseline it captured";
+        EXPECT_EQ (savedState (restored), state);
+
+        restored.switchToSlotA();
+        EXPECT_FLOAT_EQ (raw (restored, inputGain), 4.5f);
+        EXPECT_FLOAT_EQ (raw (restored, outHighCutFreq), 8000.0f);
+        EXPECT_FLOAT_EQ (raw (restored, bypassOn), 1.0f);
     }
-
-    EXPECT_TRUE (restored.slotDirty[1]) << "B moved away from the baseline it captured";
-    EXPECT_EQ (savedState (restored), state);
-
-    restored.switchToSlotA();
-    EXPECT_FLOAT_EQ (raw (restored, inputGain), 4.5f);
-    EXPECT_FLOAT_EQ (raw (restored, outHighCutFreq), 8000.0f);
-    EXPECT_FLOAT_EQ (raw (restored, bypassOn), 1.0f);
 }
 
 TEST_F (SavedStateTest, RootAttributesReadAsTheirTablesSay)
