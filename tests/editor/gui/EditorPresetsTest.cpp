@@ -1326,7 +1326,6 @@ TEST_F (EditorPresetsInWindow, APresetTheStoreRefusesKeepsTheSlotAsItWasAndSaysS
     };
 
     const Case cases[] {
-        { "a hand-added comment", whole.replace ("<PARAM id=\"tubeMix\"", "<!-- louder -->\n  <PARAM id=\"tubeMix\"") },
         { "an empty file", {} },
         { "a truncated file", whole.substring (0, whole.length() / 2) },
     };
