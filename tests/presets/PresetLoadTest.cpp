@@ -362,9 +362,9 @@ TEST_F (PresetLoading, HostileFilesChangeNothing)
         SCOPED_TRACE (name);
         setNonDefaultState();
         const auto before = host.snapshot();
+        writeText (userPreset, text);
 
-        load (text);
-
+        EXPECT_FALSE (store.loadPresetFile (userPreset));
         EXPECT_EQ (host.snapshot(), before);
     }
 }

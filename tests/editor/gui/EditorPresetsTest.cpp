@@ -1326,6 +1326,8 @@ TEST_F (EditorPresetsInWindow, APresetTheStoreRefusesKeepsTheSlotAsItWasAndSaysS
     };
 
     const Case cases[] {
+        { "values that are all non-finite", "<ZRXParamsV3_RESET>\n  <PARAM id=\"bypassOn\" value=\"nan\"/>\n  <PARAM id=\"tubeMix\" value=\"-inf\"/>\n"
+                                            "  <PARAM id=\"tonePost\" value=\"1e999\"/>\n</ZRXParamsV3_RESET>\n" },
         { "an empty file", {} },
         { "a truncated file", whole.substring (0, whole.length() / 2) },
     };
