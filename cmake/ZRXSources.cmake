@@ -22,7 +22,9 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/state/SavedState.cpp
     ${ZRX_SOURCE_DIR}/engine/state/SlotComparison.cpp
     ${ZRX_SOURCE_DIR}/engine/state/UntrustedXmlText.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFileEncoding.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFileText.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetOrdering.cpp

@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/DialogLaunchers.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetPaths.h"
 
 // Saving, overwriting and deleting user presets from the preset menu.
 
@@ -188,18 +189,19 @@ void BrasswickZRXAudioProcessorEditor::onDeletePresetConfirmed (SafeEditor edito
     // The file the question named, as the list found it; only user presets in the
     // presets folder itself may go, never factory presets or an earlier folder's.
     const auto file = editor->presetFileForId (presetId);
-    const auto exists = file.existsAsFile();
     const auto mayDelete = isDeletablePresetFile (file, editor->presetManager->presetsFolder);
-    const auto deleted = mayDelete && file.deleteFile();
+    const auto deleted = mayDelete && file.existsAsFile() && file.deleteFile();
 
     editor->refreshPresetList();
 
     if (! deleted)
     {
-        // Nothing was deleted, so the current sound stays.
-        const auto reason = ! exists ? "The preset file no longer exists."
-            : ! mayDelete            ? "Only user presets in the preset folder can be deleted."
-                                     : "The preset file could not be deleted.";
+        // Nothing was deleted, so the current sound stays. A preset is gone only
+        // when the file system says so: one in a folder that cannot be read is no
+        // file to existsAsFile either, yet it is still there.
+        const auto reason = PresetPaths::isMissing (file) ? "The preset file no longer exists."
+            : ! mayDelete                                 ? "Only user presets in the preset folder can be deleted."
+                                                          : "The preset file could not be deleted.";
         editor->showPresetMessage (deleteTitle, juce::String (reason) + " Nothing was deleted.");
         editor->repaint();
         return;

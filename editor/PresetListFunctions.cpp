@@ -118,7 +118,7 @@ int countVisiblePresetMenuRows (const std::vector<KyvDialog::PresetMenuRow>& row
 
 bool isDeletablePresetFile (const juce::File& file, const juce::File& presetsFolder)
 {
-    if (presetsFolder == juce::File() || ! file.existsAsFile() || ! file.isAChildOf (presetsFolder))
+    if (presetsFolder == juce::File() || ! file.isAChildOf (presetsFolder))
         return false;
 
     const auto relative = file.getRelativePathFrom (presetsFolder).replaceCharacter ('\\', '/');

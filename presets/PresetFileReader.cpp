@@ -1,5 +1,6 @@
 #include "PresetFileReader.h"
 
+#include "PresetFileEncoding.h"
 #include "PresetPaths.h"
 #include "engine/state/UntrustedXmlText.h"
 
@@ -21,8 +22,7 @@ bool readBounded (const juce::File& file, juce::MemoryBlock& data)
 
     // Reading one byte past the limit tells an oversized file from one that fits,
     // whatever size the file system reports.
-    const auto bytesRead = stream.readIntoMemoryBlock (data, maxFileBytes + 1);
-    return bytesRead > 0 && bytesRead <= (size_t) maxFileBytes;
+    return stream.readIntoMemoryBlock (data, maxFileBytes + 1) > 0;
 }
 } // namespace
 
@@ -33,15 +33,20 @@ std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
     if (! readBounded (file, data))
         return nullptr;
 
-    std::string_view text (static_cast<const char*> (data.getData()), data.getSize());
+    return readDocument (std::string_view (static_cast<const char*> (data.getData()), data.getSize()));
+}
 
-    // Text editors may start the file with a byte-order mark.
-    if (text.starts_with ("\xEF\xBB\xBF"))
-        text.remove_prefix (3);
-
-    if (! UntrustedXmlText::isSafeXml (text, { std::numeric_limits<int>::max(), maxNestingDepth }))
+std::unique_ptr<juce::XmlElement> readDocument (std::string_view bytes)
+{
+    if (bytes.empty() || bytes.size() > (size_t) maxFileBytes)
         return nullptr;
 
-    return juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
+    const auto text = PresetFileEncoding::toUtf8 (bytes);
+    constexpr UntrustedXmlText::Limits limits { std::numeric_limits<int>::max(), maxNestingDepth };
+
+    if (! text.has_value() || ! UntrustedXmlText::isSafeXml (*text, limits, UntrustedXmlText::Markup::handWritten))
+        return nullptr;
+
+    return juce::parseXML (juce::String::fromUTF8 (text->data(), (int) text->size()));
 }
 } // namespace PresetFileReader

@@ -1,6 +1,7 @@
 #include "PresetManager.h"
 
 #include "PresetFileReader.h"
+#include "PresetFileText.h"
 #include "PresetFileWriter.h"
 #include "PresetPaths.h"
 #include "engine/NumberText.h"
@@ -599,18 +600,18 @@ PresetSaveResult PresetManager::writeStateToPresetFile (const juce::File& target
     if (auto result = preparePresetTarget (target); ! result.wasOk())
         return result;
 
+    // What the plug-in itself writes: its parameters and the filter-encoding
+    // marker. Whatever else a loaded file brought into the state (unknown entries,
+    // notes, isStateA) stays out, so no save can grow past what the reader takes.
     auto copy = parameters.copyState();
-    copy.removeProperty (isStateAProperty, nullptr);
+    ParameterTrees::keepSlotContent (copy);
 
-    const auto xml = copy.createXml();
+    const auto text = PresetFileText::write (copy);
 
-    if (xml == nullptr)
+    if (! text.has_value())
         return { PresetSaveStatus::serialiseError, "Could not serialise preset state." };
 
-    juce::MemoryOutputStream text;
-    xml->writeTo (text);
-
-    switch (PresetFileWriter::replaceFileContent (target, text.getData(), text.getDataSize(), { 32768, false }))
+    switch (PresetFileWriter::replaceFileContent (target, text->getData(), text->getSize(), { 32768, false }))
     {
         case PresetFileWriter::Outcome::openFailed:
             return { PresetSaveStatus::temporaryFileError, "Failed to open temporary preset file." };

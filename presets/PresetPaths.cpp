@@ -109,6 +109,12 @@ bool existsAsFile (const juce::File& file)
     return file != juce::File() && file.existsAsFile();
 }
 
+bool isMissing (const juce::File& file)
+{
+    std::error_code error;
+    return file == juce::File() || std::filesystem::status (pathOf (file), error).type() == std::filesystem::file_type::not_found;
+}
+
 bool isRegularFile (const juce::File& file)
 {
     std::error_code error;

@@ -27,6 +27,11 @@ bool isPlainRelativePath (const juce::String& relativePath);
 
 bool existsAsFile (const juce::File& file);
 
+// True only when the file system says nothing is there (or the path is empty): a
+// file in a folder that cannot be read is not a file to existsAsFile, yet it is
+// not gone.
+bool isMissing (const juce::File& file);
+
 // A plain file, not a pipe or a device, which reading or copying could block on.
 bool isRegularFile (const juce::File& file);
 

@@ -87,9 +87,10 @@ bool startsWithIgnoringCase (std::string_view text, std::string_view prefix)
 class Scanner
 {
 public:
-    Scanner (std::string_view textToScan, Limits limitsToKeep)
+    Scanner (std::string_view textToScan, Limits limitsToKeep, Markup markupToAllow)
         : text (textToScan)
         , limits (limitsToKeep)
+        , markup (markupToAllow)
     {
     }
 
@@ -149,8 +150,55 @@ private:
             readEndTag();
         else if (isNameCharacter (next))
             readStartTag();
+        else if (markup == Markup::handWritten)
+            readHandWrittenMarkup();
         else
             refuse(); // "<!", "<?", or no name straight after the '<'
+    }
+
+    // Each ends where the parser ends it: at the first terminator after its opening.
+    // Inside a tag the parser would skip a comment or instruction as white space,
+    // and inside an element it loops on an instruction followed by text, so
+    // neither gets this far: a tag holds only attributes, and instructions stay
+    // outside the root.
+    void readHandWrittenMarkup()
+    {
+        const auto rest = text.substr (pos);
+
+        if (rest.starts_with ("<!--"))
+            skipPast ("-->", 4);
+        else if (depth > 0 && rest.starts_with ("<![CDATA["))
+            skipPast ("]]>", 9);
+        else if (depth == 0 && rest.starts_with ("<?"))
+            skipPast ("?>", 2);
+        else if (depth == 0 && elements == 0 && ! sawDocumentType && rest.starts_with ("<!DOCTYPE"))
+            readDocumentType();
+        else
+            refuse();
+    }
+
+    void skipPast (std::string_view terminator, size_t openingLength)
+    {
+        const auto end = text.find (terminator, pos + openingLength);
+
+        if (end == std::string_view::npos)
+            refuse();
+        else
+            pos = end + terminator.size();
+    }
+
+    // The parser reads a document type up to its balancing '>'; one without a
+    // '<' ends at the first '>'. Without a '[' it declares nothing, and the only
+    // references left (predefined and numeric) never consult it.
+    void readDocumentType()
+    {
+        sawDocumentType = true;
+        const auto end = text.find_first_of ("<>[", pos + 9);
+
+        if (end == std::string_view::npos || text[end] != '>')
+            refuse();
+        else
+            pos = end + 1;
     }
 
     // The parser closes the innermost element at any "</", whatever name follows.
@@ -291,11 +339,13 @@ private:
 
     std::string_view text;
     Limits limits;
+    Markup markup;
     size_t pos = 0;
     int elements = 0;
     int depth = 0;
     int attributes = 0;
     int references = 0;
+    bool sawDocumentType = false;
     bool ok = true;
 };
 } // namespace
@@ -315,8 +365,8 @@ bool isStrictUtf8 (std::string_view bytes)
     return true;
 }
 
-bool isSafeXml (std::string_view bytes, Limits limits)
+bool isSafeXml (std::string_view bytes, Limits limits, Markup markup)
 {
-    return isStrictUtf8 (bytes) && Scanner (bytes, limits).scan();
+    return isStrictUtf8 (bytes) && Scanner (bytes, limits, markup).scan();
 }
 } // namespace UntrustedXmlText

@@ -31,14 +31,26 @@ struct Limits
 // byte-order mark is a valid character and passes.
 bool isStrictUtf8 (std::string_view bytes);
 
+enum class Markup
+{
+    // What the plug-in writes: no "<!" at all and no "<?" after the declaration.
+    plain,
+
+    // Also what people add by hand, where the parser reads it as this scan does:
+    // comments outside tags, processing instructions outside the root element,
+    // CDATA sections inside it, and one document type before it, without an
+    // internal subset (so no entity can be declared).
+    handWritten
+};
+
 // Strict UTF-8 holding, after an optional byte-order mark, at most one leading XML
-// declaration and otherwise only elements, quoted attributes, text and the
-// predefined or numeric character references; no "<!" (document types, comments,
-// CDATA), no "<?" elsewhere, and no attribute whose name starts with "base64:"
-// (a value tree made from the document would decode it unchecked).
+// declaration and otherwise only elements, quoted attributes, text, the
+// predefined or numeric character references and the markup allowed above; no
+// other "<!" or "<?", and no attribute whose name starts with "base64:" (a value
+// tree made from the document would decode it unchecked).
 // Every start tag counts towards limits.maxElements and opens a level towards
 // limits.maxDepth unless it closes itself; every attribute counts towards
 // limits.maxAttributes, and every reference, in values and in text, towards
 // limits.maxCharacterReferences.
-bool isSafeXml (std::string_view bytes, Limits limits);
+bool isSafeXml (std::string_view bytes, Limits limits, Markup markup = Markup::plain);
 } // namespace UntrustedXmlText

@@ -6,12 +6,33 @@
 //                                       the editor took to open
 //   zrx_editor_preset_probe save NAME   prints the dialog's title, its message and
 //                                       the active slot's preset name
+//   zrx_editor_preset_probe delete ID   names the active slot after the preset (as
+//                                       a restored state does), confirms its
+//                                       deletion and prints the same
 #include "editor/BrasswickZRXAudioProcessorEditor.h"
 #include "editor/dialogs/ConfirmContent.h"
 #include "editor/dialogs/EmbeddedDialogHost.h"
 
 #include <csignal>
 #include <iostream>
+
+namespace
+{
+KyvDialog::ConfirmContent* openMessage (BrasswickZRXAudioProcessorEditor& editor)
+{
+    auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (editor.activeDialogHost.getComponent());
+    return host != nullptr ? dynamic_cast<KyvDialog::ConfirmContent*> (host->getContent()) : nullptr;
+}
+
+void printMessageAndSlot (BrasswickZRXAudioProcessorEditor& editor)
+{
+    const auto* message = openMessage (editor);
+
+    std::cout << (message != nullptr ? message->titleLabel.getText() : juce::String ("(no dialog)")) << "\n"
+              << (message != nullptr ? message->messageLabel.getText() : juce::String()) << "\n"
+              << editor.slotPresetNames[0] << std::endl;
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -52,16 +73,30 @@ int main (int argc, char** argv)
             return 3;
 
         editor->savePresetAction (juce::String::fromUTF8 (argv[2]));
-
-        const auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (editor->activeDialogHost.getComponent());
-        const auto* message = host != nullptr ? dynamic_cast<KyvDialog::ConfirmContent*> (host->getContent()) : nullptr;
-
-        std::cout << (message != nullptr ? message->titleLabel.getText() : juce::String ("(no dialog)")) << "\n"
-                  << (message != nullptr ? message->messageLabel.getText() : juce::String()) << "\n"
-                  << editor->slotPresetNames[0] << std::endl;
+        printMessageAndSlot (*editor);
         return 0;
     }
 
-    std::cerr << "usage: zrx_editor_preset_probe construct | list | save NAME" << std::endl;
+    if (command == "delete" && argc > 2)
+    {
+        processor.setSlotPresetName (0, juce::String::fromUTF8 (argv[2]));
+        std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
+        auto* editor = dynamic_cast<BrasswickZRXAudioProcessorEditor*> (base.get());
+
+        if (editor == nullptr)
+            return 3;
+
+        editor->deletePresetAction();
+        auto* question = openMessage (*editor);
+
+        if (question == nullptr || question->okButton.onClick == nullptr)
+            return 4;
+
+        question->okButton.onClick();
+        printMessageAndSlot (*editor);
+        return 0;
+    }
+
+    std::cerr << "usage: zrx_editor_preset_probe construct | list | save NAME | delete ID" << std::endl;
     return 2;
 }

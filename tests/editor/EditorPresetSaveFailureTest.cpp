@@ -87,3 +87,26 @@ TEST_F (EditorSavingInAnotherProcess, AShortWriteIsReported)
     EXPECT_EQ (saved.slotName, "Factory/Default");
     EXPECT_EQ (kept.loadFileAsString(), "good content");
 }
+
+using EditorDeletingInAnotherProcess = EditorSavingInAnotherProcess;
+
+// Root reads any folder, so the delete runs as a user who cannot read this one.
+TEST_F (EditorDeletingInAnotherProcess, AFolderThatCannotBeReadIsNoMissingFile)
+{
+    giveHomeTo ("nobody");
+    runWithoutDisplay (asNobody, { "construct" });
+
+    const auto user = presets.getChildFile ("User");
+    const auto kept = user.getChildFile ("Kept.kyv");
+    writeText (kept, "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"12\"/></ZRXParamsV3_RESET>");
+    giveHomeTo ("nobody");
+    setMode (user, 0000);
+
+    const auto deleted = parseEditorSave (runWithoutDisplay (asNobody, { "delete", "User/Kept" }));
+    setMode (user, 0755);
+
+    EXPECT_EQ (deleted.title, "Delete Preset");
+    EXPECT_EQ (deleted.message, "The preset file could not be deleted. Nothing was deleted.");
+    EXPECT_EQ (deleted.slotName, "User/Kept");
+    EXPECT_TRUE (kept.existsAsFile());
+}

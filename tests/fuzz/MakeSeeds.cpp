@@ -97,6 +97,55 @@ void writeHostileShapeSeeds (const juce::File& corpus)
         writeSeed (corpus.getChildFile ("preset_file"), name, preset.data(), preset.size());
     }
 }
+// A factory preset in each form people write by hand that the preset reader
+// takes: comments, a document type, an instruction, CDATA, other encodings.
+void writeHandWrittenPresetSeeds (const juce::File& corpus, const juce::File& presets)
+{
+    const auto preset = presets.getChildFile ("Default.kyv").loadFileAsString();
+    const auto declaration = preset.upToFirstOccurrenceOf ("\n", true, false);
+    const auto body = preset.fromFirstOccurrenceOf ("\n", false, false);
+    const auto firstParam = body.indexOf ("<PARAM");
+    const auto insideRoot = [&] (const juce::String& markup)
+    { return declaration + body.substring (0, firstParam) + markup + "\r\n  " + body.substring (firstParam); };
+    const auto withNote = [&] (const juce::String& note)
+    { return preset.replace ("filterOffSentinelsVersion", "note=\"" + note + "\" filterOffSentinelsVersion"); };
+    const auto cafe = juce::String::fromUTF8 ("caf\xc3\xa9");
+    const auto cafeAndGuitar = cafe + juce::String::fromUTF8 (" \xf0\x9f\x8e\xb8"); // a surrogate pair in UTF-16
+
+    const std::pair<const char*, juce::String> texts[] {
+        { "comment-at-the-top", declaration + "<!-- warm, for vocals -->\r\n" + body },
+        { "comment-inside-the-root", insideRoot ("<!-- was <PARAM id=\"tubeMix\" value=\"5\"/> -->") },
+        { "comment-after-the-root", preset + "<!-- exported by hand -->\r\n" },
+        { "document-type", declaration + "<!DOCTYPE ZRXParamsV3_RESET SYSTEM \"zrx.dtd\">\r\n" + body },
+        { "style-sheet-instruction", declaration + "<?xml-stylesheet type=\"text/xsl\" href=\"preset.xsl\"?>\r\n" + body },
+        { "cdata-section", insideRoot ("<![CDATA[ <PARAM id=\"tubeMix\" value=\"5\"/> & more ]]>") },
+    };
+
+    const auto folder = corpus.getChildFile ("preset_file");
+
+    for (const auto& [name, text] : texts)
+        writeSeed (folder, juce::String ("hand-written-") + name, text);
+
+    for (const auto bigEndian : { false, true })
+    {
+        std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+
+        for (auto* unit = withNote (cafeAndGuitar).toUTF16().getAddress(); *unit != 0; ++unit)
+        {
+            const auto high = (char) ((juce::uint16) *unit >> 8), low = (char) ((juce::uint16) *unit & 0xff);
+            bytes += bigEndian ? std::string { high, low } : std::string { low, high };
+        }
+
+        writeSeed (folder, bigEndian ? "hand-written-utf-16-be" : "hand-written-utf-16-le", bytes.data(), bytes.size());
+    }
+
+    std::string latin1;
+
+    for (const auto c : withNote (cafe))
+        latin1 += (char) c;
+
+    writeSeed (folder, "hand-written-latin-1", latin1.data(), latin1.size());
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -138,6 +187,7 @@ int main (int argc, char** argv)
         writeSeed (corpus.getChildFile ("parameter_text"), "text-" + juce::String (i).paddedLeft ('0', 2), valueTexts[i]);
 
     writeHostileShapeSeeds (corpus);
+    writeHandWrittenPresetSeeds (corpus, presets);
 
     return EXIT_SUCCESS;
 }

@@ -95,6 +95,120 @@ TEST_F (PresetLoading, AcceptsAByteOrderMark)
     expectValue ("tonePost", 1.0f);
 }
 
+// Files edited by hand load as the parser reads them: each sets tubeMix to 33 and
+// tonePost on, and what a comment or CDATA section holds is no entry.
+TEST_F (PresetLoading, ReadsWhatPeopleAddByHand)
+{
+    const auto plain = presetText ({ { "tubeMix", "33" }, { "tonePost", "1" } });
+    const auto declaration = plain.upToFirstOccurrenceOf ("\n", true, false);
+    const auto body = plain.fromFirstOccurrenceOf ("\n", false, false);
+    const juce::String hiddenEntry ("<PARAM id=\"tubeMix\" value=\"5\"/>");
+    const juce::String tonePostEntry ("  <PARAM id=\"tonePost\"");
+
+    const std::pair<const char*, juce::String> cases[] {
+        { "comment at the top", declaration + "<!-- warm, for vocals -->\n" + body },
+        { "comment inside the root", plain.replace (tonePostEntry, "  <!-- was " + hiddenEntry + " -->\n" + tonePostEntry) },
+        { "comment after the root", plain + "<!-- " + juce::String::repeatedString ("notes ", 180) + "-->\r\n" },
+        { "document type", declaration + "<!DOCTYPE ZRXParamsV3_RESET>\n" + body },
+        { "document type naming a file", declaration + "<!DOCTYPE ZRXParamsV3_RESET SYSTEM \"zrx.dtd\">\n" + body },
+        { "style sheet instruction", declaration + "<?xml-stylesheet type=\"text/xsl\" href=\"preset.xsl\"?>\n" + body },
+        { "CDATA section", plain.replace (tonePostEntry, "  <![CDATA[ " + hiddenEntry + " & more ]]>\n" + tonePostEntry) },
+    };
+
+    for (const auto& [name, text] : cases)
+    {
+        SCOPED_TRACE (name);
+        host.setValue ("tubeMix", 0.0f);
+        host.setValue ("tonePost", 0.0f);
+        writeText (userPreset, text);
+
+        EXPECT_TRUE (store.loadPresetFile (userPreset));
+        expectValue ("tubeMix", 33.0f);
+        expectValue ("tonePost", 1.0f);
+    }
+}
+
+// A preset that a text editor saved as UTF-16 or Latin-1 reads as the same text.
+TEST_F (PresetLoading, ReadsUtf16AndLatin1AsTheSameText)
+{
+    const auto utf16 = [] (const juce::String& text, bool bigEndian)
+    {
+        std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+
+        for (auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
+        {
+            const auto high = (char) ((juce::uint16) *unit >> 8), low = (char) ((juce::uint16) *unit & 0xff);
+            bytes += bigEndian ? std::string { high, low } : std::string { low, high };
+        }
+
+        return bytes;
+    };
+
+    const auto latin1 = [] (const juce::String& text)
+    {
+        std::string bytes;
+
+        for (const auto c : text)
+            bytes += (char) c;
+
+        return bytes;
+    };
+
+    const auto withNote = [] (const juce::String& note)
+    { return presetText ({ { "tubeMix", "33" }, { "tonePost", "1" } }).replace ("filterOffSentinelsVersion", "note=\"" + note + "\" filterOffSentinelsVersion"); };
+
+    // "café" and a guitar, a character that UTF-16 writes as a surrogate pair.
+    const auto cafe = juce::String::fromUTF8 ("caf\xc3\xa9");
+    const auto cafeAndGuitar = cafe + juce::String::fromUTF8 (" \xf0\x9f\x8e\xb8");
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        juce::String note;
+    };
+
+    const Case cases[] {
+        { "UTF-16 LE", utf16 (withNote (cafeAndGuitar), false), cafeAndGuitar },
+        { "UTF-16 BE", utf16 (withNote (cafeAndGuitar), true), cafeAndGuitar },
+        { "Latin-1", latin1 (withNote (cafe)), cafe },
+        { "Latin-1 after a UTF-8 byte-order mark", "\xef\xbb\xbf" + latin1 (withNote (cafe)), cafe },
+    };
+
+    userPreset.getParentDirectory().createDirectory();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        host.setValue ("tubeMix", 0.0f);
+        ASSERT_TRUE (userPreset.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        const auto read = PresetFileReader::readDocument (userPreset);
+        ASSERT_NE (read, nullptr);
+        EXPECT_EQ (read->getStringAttribute ("note"), c.note);
+        EXPECT_TRUE (store.loadPresetFile (userPreset));
+        expectValue ("tubeMix", 33.0f);
+    }
+
+    const auto whole = utf16 (withNote (cafeAndGuitar), false);
+    const auto guitar = whole.find ("\x3c\xd8\xb8\xdf"); // U+1F3B8 as D83C DF B8, low byte first
+    ASSERT_NE (guitar, std::string::npos);
+
+    const std::pair<const char*, std::string> refused[] {
+        { "UTF-16 cut inside a character", whole.substr (0, whole.size() - 1) },
+        { "UTF-16 with a lone high surrogate", std::string (whole).replace (guitar + 2, 2, "\x20\x00") },
+        { "UTF-16 with a lone low surrogate", std::string (whole).replace (guitar, 2, "\x20\x00") },
+        { "UTF-16 holding a NUL", std::string (whole).replace (guitar, 4, std::string ("\x00\x00\x20\x00", 4)) },
+        { "UTF-16 past the size limit", whole + std::string ((size_t) PresetFileReader::maxFileBytes, ' ') },
+    };
+
+    for (const auto& [name, bytes] : refused)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (PresetFileReader::readDocument (std::string_view (bytes)), nullptr);
+    }
+}
+
 TEST_F (PresetLoading, PresetWithoutTonePostSwitchesItOff)
 {
     setNonDefaultState();
@@ -248,9 +362,9 @@ TEST_F (PresetLoading, HostileFilesChangeNothing)
         SCOPED_TRACE (name);
         setNonDefaultState();
         const auto before = host.snapshot();
+        writeText (userPreset, text);
 
-        load (text);
-
+        EXPECT_FALSE (store.loadPresetFile (userPreset));
         EXPECT_EQ (host.snapshot(), before);
     }
 }
@@ -278,7 +392,9 @@ TEST_F (PresetLoading, ShapesAtTheSizeLimitAreRefusedOrSetOnlyTheirValues)
     }
 }
 
-TEST_F (PresetLoading, TextThatIsNotStrictUtf8ChangesNothing)
+// Bytes that are not UTF-8 are Latin-1 text: each reads as the document its
+// Latin-1 characters make, never as what the parser would make of invalid UTF-8.
+TEST_F (PresetLoading, BytesThatAreNotUtf8ReadAsLatin1)
 {
     const std::string cases[] = {
         "<ZRXParamsV3_RESET><b></b\xf1zzz\xf1zzz\xf1zzz><PARAM id=\"tubeMix\" value=\"77\"/></ZRXParamsV3_RESET>",
@@ -287,18 +403,23 @@ TEST_F (PresetLoading, TextThatIsNotStrictUtf8ChangesNothing)
         "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"77\" x=\"\xed\xa0\x80\"/></ZRXParamsV3_RESET>",
     };
 
-    userPreset.getParentDirectory().createDirectory();
-
     for (const auto& bytes : cases)
     {
         SCOPED_TRACE (juce::String::toHexString (bytes.data(), (int) std::min<size_t> (bytes.size(), 24)));
-        setNonDefaultState();
-        const auto before = host.snapshot();
+        juce::String latin1;
 
-        ASSERT_TRUE (userPreset.replaceWithData (bytes.data(), bytes.size()));
-        store.loadPresetFile (userPreset);
+        for (const auto byte : bytes)
+            latin1 += (juce::juce_wchar) (unsigned char) byte;
 
-        EXPECT_EQ (host.snapshot(), before);
+        const auto expected = juce::parseXML (latin1);
+        const auto read = PresetFileReader::readDocument (std::string_view (bytes));
+
+        ASSERT_EQ (read == nullptr, expected == nullptr);
+
+        if (expected != nullptr)
+        {
+            EXPECT_TRUE (read->isEquivalentTo (expected.get(), false));
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ParameterHost.h"
 #include "PresetTestSupport.h"
+#include "presets/PresetFileText.h"
 #include "presets/PresetManager.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +81,56 @@ TEST_F (PresetSaving, SavedPresetLoadsBackAndOverwrites)
     host.setValue ("tubeMix", 12.0f);
     ASSERT_EQ (save ("Round Trip").code, PresetSaveStatus::ok);
     EXPECT_TRUE (savedFile.loadFileAsString().contains ("value=\"12.0\""));
+}
+
+// A loaded file can bring into the state what the plug-in never writes. Written
+// whole, these states would be files the reader refuses (279 attributes; 20,000
+// references in 120 KB), so no such text passes for a preset; a save writes the
+// plug-in's own parameters and marker only, and the preset loads again.
+TEST_F (PresetSaving, WritesOnlyTheOwnParametersSoEverySavedPresetLoadsAgain)
+{
+    juce::String unknownEntries;
+
+    for (int i = 0; i < 127; ++i)
+        unknownEntries << "<PARAM id=\"unknown" << i << "\" value=\"" << i << "\"/>";
+
+    const auto note = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 20000); // 40 KB of UTF-8
+
+    const std::pair<const char*, juce::String> cases[] {
+        { "127 unknown entries", "<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\">" + unknownEntries + "</ZRXParamsV3_RESET>" },
+        { "a 40 KB note", "<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\" note=\"" + note + "\"><PARAM id=\"gainIn\" value=\"3\"/></ZRXParamsV3_RESET>" },
+    };
+
+    const std::set<juce::String> ownIds { "bypassOn", "inputGain", "outputGain", "trafoOn", "outLowCutFreq", "outHighCutFreq", "globalMix", "clipMode", "tonePost", "toneTilt", "tubeMix", "tapeMix" };
+    const auto loaded = store.presetsFolder.getChildFile ("User/Loaded.kyv");
+
+    for (const auto& [name, text] : cases)
+    {
+        SCOPED_TRACE (name);
+        writeText (loaded, text);
+        ASSERT_TRUE (store.loadPresetFile (loaded));
+        EXPECT_FALSE (PresetFileText::write (host.parameters.copyState()).has_value());
+
+        host.setValue ("tubeMix", 42.0f);
+        const auto result = save ("Resaved");
+        ASSERT_EQ (result.code, PresetSaveStatus::ok) << result.message;
+
+        const auto written = juce::parseXML (savedFile);
+        ASSERT_NE (written, nullptr);
+        EXPECT_EQ (written->getNumAttributes(), 1);
+        EXPECT_EQ (written->getStringAttribute ("filterOffSentinelsVersion"), "1");
+        std::set<juce::String> writtenIds;
+
+        for (auto* param : written->getChildIterator())
+            writtenIds.insert (param->getStringAttribute ("id"));
+
+        EXPECT_EQ (writtenIds, ownIds);
+        EXPECT_EQ (written->getNumChildElements(), 12);
+
+        host.setValue ("tubeMix", 10.0f);
+        EXPECT_TRUE (store.loadPresetFile (savedFile));
+        EXPECT_NEAR (host.valueOf ("tubeMix"), 42.0f, 1.0e-4f);
+    }
 }
 
 TEST_F (PresetSaving, RefusesUnusableNames)

@@ -1397,7 +1397,8 @@ TEST_F (EditorPresetsInWindow, APresetTheStoreRefusesKeepsTheSlotAsItWasAndSaysS
     };
 
     const Case cases[] {
-        { "a hand-added comment", whole.replace ("<PARAM id=\"tubeMix\"", "<!-- louder -->\n  <PARAM id=\"tubeMix\"") },
+        { "values that are all non-finite", "<ZRXParamsV3_RESET>\n  <PARAM id=\"bypassOn\" value=\"nan\"/>\n  <PARAM id=\"tubeMix\" value=\"-inf\"/>\n"
+                                            "  <PARAM id=\"tonePost\" value=\"1e999\"/>\n</ZRXParamsV3_RESET>\n" },
         { "an empty file", {} },
         { "a truncated file", whole.substring (0, whole.length() / 2) },
     };

@@ -109,6 +109,50 @@ TEST (SafeXml, ReadsOnlyWhatTheParserReadsTheSameWay)
         EXPECT_EQ (isSafeXml (c.text, roomy), c.safe) << c.name;
 }
 
+// What people add to a file by hand is read where the parser reads it the same
+// way, and only there; the plain subset above refuses all of it.
+TEST (SafeXml, HandWrittenMarkupIsReadWhereTheParserReadsItAlike)
+{
+    const XmlCase cases[] = {
+        { "comments before, inside and after the root", "<!-- a --><?xml version=\"1.0\"?><!-- b --><r><!-- c --><p/><!-- d -->t<!-- e --></r><!-- f -->", true },
+        { "markup inside a comment", "<r><!-- <?x?><![CDATA[ <!DOCTYPE &v; <b> --></r>", true },
+        { "document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r/>", true },
+        { "document type naming an external file", "<!DOCTYPE r SYSTEM \"r.dtd\"><r/>", true },
+        { "document type after a comment, followed by one", "<!-- a --><!DOCTYPE r><!-- b --><r/>", true },
+        { "processing instructions before and after the root", "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"r.xsl\"?><r/><?after?>", true },
+        { "CDATA holding markup", "<r><![CDATA[<b> &v; <!-- ]]></r>", true },
+        { "document type with an internal subset", "<!DOCTYPE r [ ]><r/>", false },
+        { "entity declaration", "<!DOCTYPE r [<!ENTITY v \"1\">]><r a=\"&v;\"/>", false },
+        { "document type holding a '<'", "<!DOCTYPE r <x>><r/>", false },
+        { "document type in lower case", "<!doctype r><r/>", false },
+        { "second document type", "<!DOCTYPE r><!DOCTYPE r><r/>", false },
+        { "document type after the root", "<r/><!DOCTYPE r>", false },
+        { "document type inside the root", "<r><!DOCTYPE r></r>", false },
+        { "unterminated document type", "<!DOCTYPE r", false },
+        { "other declaration", "<!ELEMENT r ANY><r/>", false },
+        { "processing instruction inside the root", "<r><?b?>c</r>", false },
+        { "CDATA outside the root", "<![CDATA[x]]><r/>", false },
+        { "comment inside a tag", "<r><a<!--\"-->><b></b></a></r>", false },
+        { "unterminated comment", "<r><!-- a </r>", false },
+        { "unterminated CDATA", "<r><![CDATA[ a </r>", false },
+        { "unterminated processing instruction", "<?x <r/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (isSafeXml (c.text, roomy, UntrustedXmlText::Markup::handWritten), c.safe) << c.name;
+        EXPECT_FALSE (isSafeXml (c.text, roomy)) << c.name << ", in the plain subset";
+    }
+
+    // A comment or instruction ends at the first terminator after its opening, as
+    // in the parser, never inside the opening itself: ended early, these would
+    // open one more element or level than the parser sees.
+    constexpr auto handWritten = UntrustedXmlText::Markup::handWritten;
+    EXPECT_TRUE (isSafeXml ("<r><!--><b>--></r>", { 10, 1 }, handWritten));
+    EXPECT_TRUE (isSafeXml ("<r><!---><b>--></r>", { 10, 1 }, handWritten));
+    EXPECT_TRUE (isSafeXml ("<?><b>?><r/>", { 1, 10 }, handWritten));
+}
+
 TEST (SafeXml, CountsElementsAndNesting)
 {
     const auto nested = [] (int depth)
