@@ -44,7 +44,6 @@ bool createFolder (const juce::File& folder)
 }
 
 constexpr const char* importRecordFileName = ".imported-presets";
-constexpr size_t maxImportRecordBytes = 16 * 1024 * 1024;
 
 // Copies file to dest when nothing is there yet; the import never replaces anything.
 // The copy goes through the checked writer: a short write leaves no truncated file
@@ -158,7 +157,7 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parametersToUs
     }
 
     if (imported.size() != importedBefore)
-        writeImportRecord (imported);
+        ImportRecord::write (importRecordFile(), imported);
 
     installFactoryPresets();
 }
@@ -235,8 +234,7 @@ void PresetManager::importOnce (const juce::File& legacyFile, const juce::File& 
         return;
 
     if (PresetPaths::existsAsFile (dest) || copyIfAbsent (legacyFile, dest))
-        if (! key.containsAnyOf ("\r\n")) // the record holds one path a line
-            imported.insert (key);
+        imported.insert (key);
 }
 
 juce::String PresetManager::importKeyFor (const juce::File& legacyFile, const juce::File& legacyFolder)
@@ -249,37 +247,9 @@ juce::File PresetManager::importRecordFile() const
     return PresetPaths::childInside (presetsFolder, importRecordFileName);
 }
 
-// The record is the store's own file, but a damaged one must not stall a start:
-// one that cannot be read counts as empty, and the import runs as on a first start.
 PresetManager::ImportedPresets PresetManager::readImportedLegacyPresets() const
 {
-    ImportedPresets imported;
-    const auto record = importRecordFile();
-
-    if (! PresetPaths::isRegularFile (record))
-        return imported;
-
-    juce::FileInputStream stream (record);
-    juce::MemoryBlock data;
-
-    if (! stream.openedOk() || stream.readIntoMemoryBlock (data, (juce::int64) (maxImportRecordBytes + 1)) > maxImportRecordBytes)
-        return imported;
-
-    for (const auto& line : juce::StringArray::fromLines (data.toString()))
-        if (line.isNotEmpty())
-            imported.insert (line);
-
-    return imported;
-}
-
-void PresetManager::writeImportRecord (const ImportedPresets& imported) const
-{
-    juce::MemoryOutputStream text;
-
-    for (const auto& key : imported)
-        text << key << "\n";
-
-    PresetFileWriter::replaceFileContent (importRecordFile(), text.getData(), text.getDataSize(), { 32768, true });
+    return ImportRecord::read (importRecordFile());
 }
 
 //==============================================================================

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "ImportRecord.h"
 #include "PresetSaveResult.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <set>
 
 // The preset store of one plug-in instance: the preset folders, the import of
 // presets kept in earlier folders, the factory presets, and the turning of ids
@@ -28,7 +27,7 @@ public:
     // Folders and import. Each earlier preset is imported once and remembered by
     // its path inside its earlier folder, so that one the user deleted stays deleted;
     // the earlier folders themselves are only read.
-    using ImportedPresets = std::set<juce::String>;
+    using ImportedPresets = ImportRecord::Keys;
     juce::Array<juce::File> findLegacyPresetFolders() const;
     void importLegacyUserPresets (const juce::File& legacyFolder, ImportedPresets& imported);
     void importLegacyTopLevelPresets (const juce::File& legacyFolder, ImportedPresets& imported);
@@ -67,7 +66,6 @@ private:
 
     bool isInsidePresetFolders (const juce::File& file) const;
     juce::File importRecordFile() const;
-    void writeImportRecord (const ImportedPresets& imported) const;
     void importOnce (const juce::File& legacyFile, const juce::File& legacyFolder, const juce::File& dest, ImportedPresets& imported);
     juce::File findInLegacyFolders (const juce::String& relativePath, bool searchUserFolderFirst) const;
 

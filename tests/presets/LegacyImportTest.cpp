@@ -25,6 +25,13 @@ protected:
     }
 
     juce::File presetsFolder() const { return userData.getChildFile ("KyvDSP/ZRX/Presets"); }
+    juce::File record() const { return presetsFolder().getChildFile (".imported-presets"); }
+};
+
+// An earlier preset's path inside its earlier folder, and where the import puts it.
+struct EarlierPreset
+{
+    juce::String path, target;
 };
 } // namespace
 
@@ -196,4 +203,62 @@ TEST_F (LegacyImport, EachEarlierPresetIsImportedOnceSoADeletedOneStaysDeleted)
     EXPECT_EQ (presetsFolder().getChildFile ("Warm Pad.kyv").loadFileAsString(), "warm pad");
     EXPECT_TRUE (PresetPaths::isRegularFile (record));
     EXPECT_EQ (store->readImportedLegacyPresets().size(), 2u);
+}
+
+// Paths with line breaks, a '%' or what reads like an escape: each is recorded as it
+// is, so that its import, once deleted, stays deleted.
+TEST_F (LegacyImport, EveryPathIsRecordedSoADeletedImportStaysDeleted)
+{
+    const std::vector<EarlierPreset> presets {
+        { "User/Two\nLines.kyv", "User/Two\nLines.kyv" },
+        { "User/Carriage\rReturn.kyv", "User/Carriage\rReturn.kyv" },
+        { "User/Both\r\n.kyv", "User/Both\r\n.kyv" },
+        { "Top\nLevel.kyv", "Top Level.kyv" },
+        { "User/100%.kyv", "User/100%.kyv" },
+        { "User/Reads%0Alike an escape.kyv", "User/Reads%0Alike an escape.kyv" },
+        { "User/Tab\tand \x7f.kyv", "User/Tab\tand \x7f.kyv" },
+        { juce::String (juce::CharPointer_UTF8 ("User/Caf\xc3\xa9 \xe2\x99\xaa.kyv")), juce::String (juce::CharPointer_UTF8 ("User/Caf\xc3\xa9 \xe2\x99\xaa.kyv")) },
+    };
+
+    PresetManager::ImportedPresets keys;
+
+    for (const auto& preset : presets)
+    {
+        writeText (userLegacy.getChildFile (preset.path), preset.path);
+        keys.insert (preset.path);
+    }
+
+    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), keys);
+
+    for (const auto& preset : presets)
+        ASSERT_TRUE (presetsFolder().getChildFile (preset.target).deleteFile()) << preset.target;
+
+    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), keys);
+
+    for (const auto& preset : presets)
+        EXPECT_FALSE (presetsFolder().getChildFile (preset.target).exists()) << preset.target << " came back";
+}
+
+// A record of plain paths, one a line, as the store wrote it before, still counts,
+// a '%' in a path included, and so does the record that a later import writes.
+TEST_F (LegacyImport, ARecordOfPlainPathsStillCounts)
+{
+    const PresetManager::ImportedPresets before { "User/Old.kyv", "Gone.kyv", "User/50%25.kyv" };
+
+    for (const auto& path : before)
+        writeText (userLegacy.getChildFile (path), "deleted after its import");
+
+    writeText (record(), "User/Old.kyv\nGone.kyv\nUser/50%25.kyv\n");
+    writeText (userLegacy.getChildFile ("User/New.kyv"), "new");
+
+    auto after = before;
+    after.insert ("User/New.kyv");
+
+    for (const auto* start : { "first start", "later start" })
+    {
+        SCOPED_TRACE (start);
+        EXPECT_EQ (makeStore()->readImportedLegacyPresets(), after);
+        EXPECT_EQ (relativeFilesBelow (presetsFolder().getChildFile ("User")), juce::StringArray { "New.kyv" });
+        EXPECT_FALSE (presetsFolder().getChildFile ("Gone.kyv").exists());
+    }
 }
