@@ -205,6 +205,61 @@ TEST_F (LegacyImport, EachEarlierPresetIsImportedOnceSoADeletedOneStaysDeleted)
     EXPECT_EQ (store->readImportedLegacyPresets().size(), 2u);
 }
 
+// Earlier presets that meet at one target: top-level names that clean to one name,
+// and user presets whose place holds the user's own. The target keeps the first
+// that arrives, and a key is recorded only when its own bytes are at the target;
+// the others stay out of the record, so the list goes on showing them from their
+// own folder. A later start changes nothing.
+TEST_F (LegacyImport, AKeyIsRecordedOnlyWhenItsOwnBytesAreAtTheTarget)
+{
+    const auto first64 = juce::String::repeatedString ("n", 64);
+    const std::vector<std::pair<EarlierPreset, EarlierPreset>> rivals {
+        { { "Warm:Pad.kyv", "Warm Pad.kyv" }, { "Warm?Pad.kyv", "Warm Pad.kyv" } },
+        { { "Lead.kyv", "Lead.kyv" }, { "Lead .kyv", "Lead.kyv" } },
+        { { first64 + "0123456789abcdef.kyv", first64 + ".kyv" }, { first64 + "fedcba9876543210.kyv", first64 + ".kyv" } },
+    };
+    const std::vector<EarlierPreset> twins { { "Keys:1.kyv", "Keys 1.kyv" }, { "Keys?1.kyv", "Keys 1.kyv" } };
+    const EarlierPreset usersOwn { "User/Mine.kyv", "User/Mine.kyv" }, sameAsUsersOwn { "User/Same.kyv", "User/Same.kyv" };
+
+    std::vector<EarlierPreset> all { usersOwn, sameAsUsersOwn };
+
+    for (const auto& [first, second] : rivals)
+    {
+        writeText (userLegacy.getChildFile (first.path), "first of " + first.target);
+        writeText (userLegacy.getChildFile (second.path), "second of " + second.target);
+        all.insert (all.end(), { first, second });
+    }
+
+    for (const auto& twin : twins)
+    {
+        writeText (userLegacy.getChildFile (twin.path), "twins");
+        all.push_back (twin);
+    }
+
+    writeText (userLegacy.getChildFile (usersOwn.path), "earlier");
+    writeText (presetsFolder().getChildFile (usersOwn.target), "mine");
+    writeText (userLegacy.getChildFile (sameAsUsersOwn.path), "same");
+    writeText (presetsFolder().getChildFile (sameAsUsersOwn.target), "same");
+
+    for (const auto* start : { "first start", "later start" })
+    {
+        SCOPED_TRACE (start);
+        const auto recorded = makeStore()->readImportedLegacyPresets();
+        const auto arrived = [this] (const EarlierPreset& preset)
+        { return bytesOf (userLegacy.getChildFile (preset.path)) == bytesOf (presetsFolder().getChildFile (preset.target)); };
+
+        for (const auto& preset : all)
+            EXPECT_EQ (recorded.count (preset.path) > 0, arrived (preset)) << preset.path;
+
+        for (const auto& [first, second] : rivals)
+            EXPECT_NE (arrived (first), arrived (second)) << "one of them arrived at " << first.target;
+
+        EXPECT_TRUE (arrived (twins[0]) && arrived (twins[1]));
+        EXPECT_TRUE (arrived (sameAsUsersOwn));
+        EXPECT_EQ (presetsFolder().getChildFile (usersOwn.target).loadFileAsString(), "mine");
+    }
+}
+
 // Paths with line breaks, a '%' or what reads like an escape: each is recorded as it
 // is, so that its import, once deleted, stays deleted.
 TEST_F (LegacyImport, EveryPathIsRecordedSoADeletedImportStaysDeleted)
