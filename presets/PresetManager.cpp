@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 
+#include "FileLock.h"
 #include "LegacyPresetImport.h"
 #include "PresetFileReader.h"
 #include "PresetFileWriter.h"
@@ -45,6 +46,11 @@ bool createFolder (const juce::File& folder)
 }
 
 constexpr const char* importRecordFileName = ".imported-presets";
+constexpr const char* importLockFileName = ".import-lock";
+
+// Long enough for another process's first import of many thousands of presets;
+// a start that is kept waiting longer imports nothing and leaves it to the next.
+constexpr juce::uint32 maxImportWaitMilliseconds = 5000;
 
 bool isNameCharacterForbidden (juce::juce_wchar c)
 {
@@ -170,11 +176,18 @@ juce::Array<juce::File> PresetManager::findLegacyPresetFolders() const
     return result;
 }
 
+// Processes that start together import in turn, each from the record the one
+// before it wrote, so that every key whose file arrived stays in the record.
 void PresetManager::importLegacyPresets()
 {
     const auto legacyFolders = findLegacyPresetFolders();
 
     if (legacyFolders.isEmpty())
+        return;
+
+    const FileLock turn (PresetPaths::childInside (presetsFolder, importLockFileName), maxImportWaitMilliseconds);
+
+    if (! turn.isHeld())
         return;
 
     auto imported = readImportedLegacyPresets();

@@ -1,11 +1,16 @@
 #include "ParameterHost.h"
 #include "PresetTestSupport.h"
+#include "presets/FileLock.h"
+#include "presets/ImportRecord.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetPaths.h"
+#include "support/DrivenClock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -316,4 +321,110 @@ TEST_F (LegacyImport, ARecordOfPlainPathsStillCounts)
         EXPECT_EQ (relativeFilesBelow (presetsFolder().getChildFile ("User")), juce::StringArray { "New.kyv" });
         EXPECT_FALSE (presetsFolder().getChildFile ("Gone.kyv").exists());
     }
+}
+
+// Processes that start the store at once, as a host that scans plug-ins in parallel
+// starts them: each earlier preset arrives whole, whichever process copied it, every
+// one of them is in the record, and no temporary file is left behind. Each round
+// starts from a store without presets.
+TEST_F (LegacyImport, ProcessesStartingAtOnceRecordEveryPresetThatArrived)
+{
+    constexpr int processes = 6, rounds = 3, presetsPerFolder = 200;
+    PresetManager::ImportedPresets keys;
+    juce::StringArray expectedFiles { ".import-lock", ".imported-presets" };
+
+    for (int i = 0; i < presetsPerFolder; ++i)
+    {
+        const auto name = "Preset " + juce::String (i) + ".kyv";
+        const auto userPath = "User/Folder " + juce::String (i % 7) + "/" + name;
+
+        for (const auto& path : { name, userPath })
+        {
+            writeText (userLegacy.getChildFile (path), "earlier " + path);
+            keys.insert (path);
+            expectedFiles.add (path);
+        }
+    }
+
+    expectedFiles.sort (false);
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        ASSERT_TRUE (presetsFolder().deleteRecursively());
+        const auto start = home.folder().getChildFile ("start " + juce::String (round));
+
+        std::vector<std::unique_ptr<juce::ChildProcess>> started;
+
+        for (int i = 0; i < processes; ++i)
+        {
+            started.push_back (std::make_unique<juce::ChildProcess>());
+            ASSERT_TRUE (startPresetProbe (*started.back(), presetProbeExecutable(), home.folder(), {}, { "construct-when", start.getFullPathName() }));
+        }
+
+        for (auto& process : started)
+        {
+            char ready[6] {};
+            ASSERT_EQ (process->readProcessOutput (ready, 6), 6);
+            ASSERT_EQ (juce::String (ready, 6), "ready\n");
+        }
+
+        ASSERT_TRUE (start.create());
+
+        for (auto& process : started)
+        {
+            const auto output = process->readAllProcessOutput();
+            ASSERT_TRUE (process->waitForProcessToFinish (10000));
+            ASSERT_EQ (process->getExitCode(), 0u) << output;
+        }
+
+        EXPECT_EQ (ImportRecord::read (record()), keys);
+
+        juce::StringArray files;
+
+        for (const auto& path : relativeFilesBelow (presetsFolder()))
+            if (! path.startsWith ("Factory/"))
+                files.add (path);
+
+        EXPECT_EQ (files.joinIntoString ("\n"), expectedFiles.joinIntoString ("\n"));
+
+        for (const auto& key : keys)
+            ASSERT_EQ (presetsFolder().getChildFile (key).loadFileAsString(), "earlier " + key);
+    }
+}
+
+// A start that another process keeps waiting past the limit imports nothing, and
+// leaves the import to the next start.
+TEST_F (LegacyImport, AStartKeptWaitingImportsNothingAndTheNextDoes)
+{
+    writeText (userLegacy.getChildFile ("User/Lead.kyv"), "lead");
+    writeText (userLegacy.getChildFile ("Top.kyv"), "top");
+    presetsFolder().createDirectory();
+
+    {
+        const FileLock other (presetsFolder().getChildFile (".import-lock"), 0);
+        ASSERT_TRUE (other.isHeld());
+
+        // Time passes while the store waits, however long the wait takes.
+        DrivenClock clock;
+        std::atomic<bool> storeStarted { false };
+        std::thread timePasses ([&]
+                                {
+                                    while (! storeStarted)
+                                    {
+                                        clock.advance (100);
+                                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                                    } });
+
+        const auto store = makeStore();
+        storeStarted = true;
+        timePasses.join();
+
+        EXPECT_TRUE (store->readImportedLegacyPresets().empty());
+        EXPECT_FALSE (presetsFolder().getChildFile ("User/Lead.kyv").exists());
+        EXPECT_FALSE (presetsFolder().getChildFile ("Top.kyv").exists());
+    }
+
+    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), (PresetManager::ImportedPresets { "User/Lead.kyv", "Top.kyv" }));
+    EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "top");
 }
