@@ -22,6 +22,10 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/state/SavedState.cpp
     ${ZRX_SOURCE_DIR}/engine/state/SlotComparison.cpp
     ${ZRX_SOURCE_DIR}/engine/state/UntrustedXmlText.cpp
+    ${ZRX_SOURCE_DIR}/presets/FileLock.cpp
+    ${ZRX_SOURCE_DIR}/presets/ImportRecord.cpp
+    ${ZRX_SOURCE_DIR}/presets/LegacyPresetImport.cpp
+    ${ZRX_SOURCE_DIR}/presets/NewFileBatch.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileEncoding.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileText.cpp

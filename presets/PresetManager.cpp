@@ -1,5 +1,7 @@
 #include "PresetManager.h"
 
+#include "FileLock.h"
+#include "LegacyPresetImport.h"
 #include "PresetFileReader.h"
 #include "PresetFileText.h"
 #include "PresetFileWriter.h"
@@ -45,23 +47,11 @@ bool createFolder (const juce::File& folder)
 }
 
 constexpr const char* importRecordFileName = ".imported-presets";
-constexpr size_t maxImportRecordBytes = 16 * 1024 * 1024;
+constexpr const char* importLockFileName = ".import-lock";
 
-// Copies file to dest when nothing is there yet; the import never replaces anything.
-// The copy goes through the checked writer: a short write leaves no truncated file
-// that would shadow the original for good, and the next start tries again.
-bool copyIfAbsent (const juce::File& file, const juce::File& dest)
-{
-    if (dest == juce::File() || dest.exists() || ! createFolder (dest.getParentDirectory()))
-        return false;
-
-    juce::MemoryBlock content;
-
-    if (! file.loadFileAsData (content) || (juce::int64) content.getSize() != file.getSize())
-        return false;
-
-    return PresetFileWriter::replaceFileContent (dest, content.getData(), content.getSize(), { 32768, true }) == PresetFileWriter::Outcome::written;
-}
+// Long enough for another process's first import of many thousands of presets;
+// a start that is kept waiting longer imports nothing and leaves it to the next.
+constexpr juce::uint32 maxImportWaitMilliseconds = 5000;
 
 bool isNameCharacterForbidden (juce::juce_wchar c)
 {
@@ -149,18 +139,7 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parametersToUs
     presetsFolder.getChildFile (factoryFolderName).createDirectory();
     presetsFolder.getChildFile (userFolderName).createDirectory();
 
-    auto imported = readImportedLegacyPresets();
-    const auto importedBefore = imported.size();
-
-    for (const auto& legacyFolder : findLegacyPresetFolders())
-    {
-        importLegacyUserPresets (legacyFolder, imported);
-        importLegacyTopLevelPresets (legacyFolder, imported);
-    }
-
-    if (imported.size() != importedBefore)
-        writeImportRecord (imported);
-
+    importLegacyPresets();
     installFactoryPresets();
 }
 
@@ -198,46 +177,64 @@ juce::Array<juce::File> PresetManager::findLegacyPresetFolders() const
     return result;
 }
 
-void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, ImportedPresets& imported)
+// Processes that start together import in turn, each from the record the one
+// before it wrote, so that every key whose file arrived stays in the record.
+void PresetManager::importLegacyPresets()
+{
+    const auto legacyFolders = findLegacyPresetFolders();
+
+    if (legacyFolders.isEmpty())
+        return;
+
+    const FileLock turn (PresetPaths::childInside (presetsFolder, importLockFileName), maxImportWaitMilliseconds);
+
+    if (! turn.isHeld())
+        return;
+
+    auto imported = readImportedLegacyPresets();
+    LegacyPresetImport import (imported);
+
+    for (const auto& legacyFolder : legacyFolders)
+    {
+        importLegacyUserPresets (legacyFolder, import);
+        importLegacyTopLevelPresets (legacyFolder, import);
+    }
+
+    if (import.finish())
+        ImportRecord::write (importRecordFile(), imported);
+}
+
+void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const
 {
     const auto source = legacyFolder.getChildFile (userFolderName);
     const auto target = presetsFolder.getChildFile (userFolderName);
 
     for (const auto& file : PresetPaths::findPresetFiles (source, true))
     {
-        const auto relativePath = file.getRelativePathFrom (source).replaceCharacter ('\\', '/');
+        const auto key = importKeyFor (file, legacyFolder);
 
-        if (relativePath.isEmpty() || ! PresetPaths::isPlainRelativePath (relativePath))
+        if (import.isRecorded (key))
             continue;
 
-        importOnce (file, legacyFolder, PresetPaths::childInside (target, relativePath), imported);
+        const auto relativePath = file.getRelativePathFrom (source).replaceCharacter ('\\', '/');
+
+        if (relativePath.isNotEmpty() && PresetPaths::isPlainRelativePath (relativePath))
+            import.offer (key, file, PresetPaths::childInside (target, relativePath));
     }
 }
 
-void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder, ImportedPresets& imported)
+void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const
 {
     for (const auto& file : PresetPaths::findPresetFiles (legacyFolder, false))
     {
-        const auto clean = sanitisePresetName (file.getFileNameWithoutExtension());
+        const auto key = importKeyFor (file, legacyFolder);
 
-        if (clean.isNotEmpty())
-            importOnce (file, legacyFolder, PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension), imported);
+        if (import.isRecorded (key))
+            continue;
+
+        if (const auto clean = sanitisePresetName (file.getFileNameWithoutExtension()); clean.isNotEmpty())
+            import.offer (key, file, PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension));
     }
-}
-
-// A preset already in place counts as imported too: it came in with an earlier
-// start, or the user has one of that name, and either way the earlier copy must
-// not come back once it is deleted.
-void PresetManager::importOnce (const juce::File& legacyFile, const juce::File& legacyFolder, const juce::File& dest, ImportedPresets& imported)
-{
-    const auto key = importKeyFor (legacyFile, legacyFolder);
-
-    if (imported.count (key) > 0)
-        return;
-
-    if (PresetPaths::existsAsFile (dest) || copyIfAbsent (legacyFile, dest))
-        if (! key.containsAnyOf ("\r\n")) // the record holds one path a line
-            imported.insert (key);
 }
 
 juce::String PresetManager::importKeyFor (const juce::File& legacyFile, const juce::File& legacyFolder)
@@ -250,37 +247,9 @@ juce::File PresetManager::importRecordFile() const
     return PresetPaths::childInside (presetsFolder, importRecordFileName);
 }
 
-// The record is the store's own file, but a damaged one must not stall a start:
-// one that cannot be read counts as empty, and the import runs as on a first start.
 PresetManager::ImportedPresets PresetManager::readImportedLegacyPresets() const
 {
-    ImportedPresets imported;
-    const auto record = importRecordFile();
-
-    if (! PresetPaths::isRegularFile (record))
-        return imported;
-
-    juce::FileInputStream stream (record);
-    juce::MemoryBlock data;
-
-    if (! stream.openedOk() || stream.readIntoMemoryBlock (data, (juce::int64) (maxImportRecordBytes + 1)) > maxImportRecordBytes)
-        return imported;
-
-    for (const auto& line : juce::StringArray::fromLines (data.toString()))
-        if (line.isNotEmpty())
-            imported.insert (line);
-
-    return imported;
-}
-
-void PresetManager::writeImportRecord (const ImportedPresets& imported) const
-{
-    juce::MemoryOutputStream text;
-
-    for (const auto& key : imported)
-        text << key << "\n";
-
-    PresetFileWriter::replaceFileContent (importRecordFile(), text.getData(), text.getDataSize(), { 32768, true });
+    return ImportRecord::read (importRecordFile());
 }
 
 //==============================================================================

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ImportRecord.h"
 #include "PresetSaveResult.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <set>
+class LegacyPresetImport;
 
 // The preset store of one plug-in instance: the preset folders, the import of
 // presets kept in earlier folders, the factory presets, and the turning of ids
@@ -26,12 +27,13 @@ public:
     ~PresetManager();
 
     // Folders and import. Each earlier preset is imported once and remembered by
-    // its path inside its earlier folder, so that one the user deleted stays deleted;
-    // the earlier folders themselves are only read.
-    using ImportedPresets = std::set<juce::String>;
+    // its path inside its earlier folder, so that one the user deleted stays deleted.
+    // One whose place holds another preset is not remembered, and stays listed from
+    // its own folder. The earlier folders themselves are only read.
+    using ImportedPresets = ImportRecord::Keys;
     juce::Array<juce::File> findLegacyPresetFolders() const;
-    void importLegacyUserPresets (const juce::File& legacyFolder, ImportedPresets& imported);
-    void importLegacyTopLevelPresets (const juce::File& legacyFolder, ImportedPresets& imported);
+    void importLegacyUserPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const;
+    void importLegacyTopLevelPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const;
     ImportedPresets readImportedLegacyPresets() const;
     static juce::String importKeyFor (const juce::File& legacyFile, const juce::File& legacyFolder);
 
@@ -66,9 +68,8 @@ private:
     const juce::File userDataFolder, commonDataFolder;
 
     bool isInsidePresetFolders (const juce::File& file) const;
+    void importLegacyPresets();
     juce::File importRecordFile() const;
-    void writeImportRecord (const ImportedPresets& imported) const;
-    void importOnce (const juce::File& legacyFile, const juce::File& legacyFolder, const juce::File& dest, ImportedPresets& imported);
     juce::File findInLegacyFolders (const juce::String& relativePath, bool searchUserFolderFirst) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)

@@ -73,3 +73,25 @@ TEST (EditorPresetFolders, OpenWithLoopingLinksAndListEachPresetOnce)
                                        "User/Sub/Deep\t" + presets.getChildFile ("User/Sub/Deep.kyv").getFullPathName() };
     EXPECT_EQ (listed.others.joinIntoString ("\n"), expected.joinIntoString ("\n"));
 }
+
+// Two earlier presets whose names clean to one: the one the store copied is listed
+// as its copy, and the other from its own folder, each with its own file.
+TEST (EditorPresetFolders, ListAnEarlierPresetThatWasNotCopiedFromItsOwnFolder)
+{
+    TemporaryHome home;
+    const auto presets = home.presetsFolder();
+    const auto legacy = home.applicationDataFolder().getChildFile ("KyvDSP/KyvDSP ZRX/Presets");
+
+    writeText (legacy.getChildFile ("Warm:Pad.kyv"), "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"11\"/></ZRXParamsV3_RESET>");
+    writeText (legacy.getChildFile ("Warm?Pad.kyv"), "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"22\"/></ZRXParamsV3_RESET>");
+
+    const auto run = runPresetProbe (juce::File (ZRX_EDITOR_PRESET_PROBE), home.folder(), { "env", "-u", "DISPLAY" }, { "list" });
+    ASSERT_TRUE (run.finished);
+    ASSERT_EQ (run.exitCode, 0u) << run.output;
+
+    // The import takes the files in name order: ':' comes before '?'.
+    ASSERT_EQ (bytesOf (presets.getChildFile ("Warm Pad.kyv")), bytesOf (legacy.getChildFile ("Warm:Pad.kyv")));
+    const juce::StringArray expected { "Warm Pad\t" + presets.getChildFile ("Warm Pad.kyv").getFullPathName(),
+                                       "Warm?Pad\t" + legacy.getChildFile ("Warm?Pad.kyv").getFullPathName() };
+    EXPECT_EQ (parseList (run.output).others.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+}

@@ -1,11 +1,16 @@
 #include "ParameterHost.h"
 #include "PresetTestSupport.h"
+#include "presets/FileLock.h"
+#include "presets/ImportRecord.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetPaths.h"
+#include "support/DrivenClock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -25,6 +30,13 @@ protected:
     }
 
     juce::File presetsFolder() const { return userData.getChildFile ("KyvDSP/ZRX/Presets"); }
+    juce::File record() const { return presetsFolder().getChildFile (".imported-presets"); }
+};
+
+// An earlier preset's path inside its earlier folder, and where the import puts it.
+struct EarlierPreset
+{
+    juce::String path, target;
 };
 } // namespace
 
@@ -196,4 +208,223 @@ TEST_F (LegacyImport, EachEarlierPresetIsImportedOnceSoADeletedOneStaysDeleted)
     EXPECT_EQ (presetsFolder().getChildFile ("Warm Pad.kyv").loadFileAsString(), "warm pad");
     EXPECT_TRUE (PresetPaths::isRegularFile (record));
     EXPECT_EQ (store->readImportedLegacyPresets().size(), 2u);
+}
+
+// Earlier presets that meet at one target: top-level names that clean to one name,
+// and user presets whose place holds the user's own. The target keeps the first
+// that arrives, and a key is recorded only when its own bytes are at the target;
+// the others stay out of the record, so the list goes on showing them from their
+// own folder. A later start changes nothing.
+TEST_F (LegacyImport, AKeyIsRecordedOnlyWhenItsOwnBytesAreAtTheTarget)
+{
+    const auto first64 = juce::String::repeatedString ("n", 64);
+    const std::vector<std::pair<EarlierPreset, EarlierPreset>> rivals {
+        { { "Warm:Pad.kyv", "Warm Pad.kyv" }, { "Warm?Pad.kyv", "Warm Pad.kyv" } },
+        { { "Lead.kyv", "Lead.kyv" }, { "Lead .kyv", "Lead.kyv" } },
+        { { first64 + "0123456789abcdef.kyv", first64 + ".kyv" }, { first64 + "fedcba9876543210.kyv", first64 + ".kyv" } },
+    };
+    const std::vector<EarlierPreset> twins { { "Keys:1.kyv", "Keys 1.kyv" }, { "Keys?1.kyv", "Keys 1.kyv" } };
+    const EarlierPreset usersOwn { "User/Mine.kyv", "User/Mine.kyv" }, sameAsUsersOwn { "User/Same.kyv", "User/Same.kyv" };
+
+    std::vector<EarlierPreset> all { usersOwn, sameAsUsersOwn };
+
+    for (const auto& [first, second] : rivals)
+    {
+        writeText (userLegacy.getChildFile (first.path), "first of " + first.target);
+        writeText (userLegacy.getChildFile (second.path), "second of " + second.target);
+        all.insert (all.end(), { first, second });
+    }
+
+    for (const auto& twin : twins)
+    {
+        writeText (userLegacy.getChildFile (twin.path), "twins");
+        all.push_back (twin);
+    }
+
+    writeText (userLegacy.getChildFile (usersOwn.path), "earlier");
+    writeText (presetsFolder().getChildFile (usersOwn.target), "mine");
+    writeText (userLegacy.getChildFile (sameAsUsersOwn.path), "same");
+    writeText (presetsFolder().getChildFile (sameAsUsersOwn.target), "same");
+
+    for (const auto* start : { "first start", "later start" })
+    {
+        SCOPED_TRACE (start);
+        const auto recorded = makeStore()->readImportedLegacyPresets();
+        const auto arrived = [this] (const EarlierPreset& preset)
+        { return bytesOf (userLegacy.getChildFile (preset.path)) == bytesOf (presetsFolder().getChildFile (preset.target)); };
+
+        for (const auto& preset : all)
+            EXPECT_EQ (recorded.count (preset.path) > 0, arrived (preset)) << preset.path;
+
+        for (const auto& [first, second] : rivals)
+            EXPECT_NE (arrived (first), arrived (second)) << "one of them arrived at " << first.target;
+
+        EXPECT_TRUE (arrived (twins[0]) && arrived (twins[1]));
+        EXPECT_TRUE (arrived (sameAsUsersOwn));
+        EXPECT_EQ (presetsFolder().getChildFile (usersOwn.target).loadFileAsString(), "mine");
+    }
+}
+
+// Paths with line breaks, a '%' or what reads like an escape: each is recorded as it
+// is, so that its import, once deleted, stays deleted.
+TEST_F (LegacyImport, EveryPathIsRecordedSoADeletedImportStaysDeleted)
+{
+    const std::vector<EarlierPreset> presets {
+        { "User/Two\nLines.kyv", "User/Two\nLines.kyv" },
+        { "User/Carriage\rReturn.kyv", "User/Carriage\rReturn.kyv" },
+        { "User/Both\r\n.kyv", "User/Both\r\n.kyv" },
+        { "Top\nLevel.kyv", "Top Level.kyv" },
+        { "User/100%.kyv", "User/100%.kyv" },
+        { "User/Reads%0Alike an escape.kyv", "User/Reads%0Alike an escape.kyv" },
+        { "User/Tab\tand \x7f.kyv", "User/Tab\tand \x7f.kyv" },
+        { juce::String (juce::CharPointer_UTF8 ("User/Caf\xc3\xa9 \xe2\x99\xaa.kyv")), juce::String (juce::CharPointer_UTF8 ("User/Caf\xc3\xa9 \xe2\x99\xaa.kyv")) },
+    };
+
+    PresetManager::ImportedPresets keys;
+
+    for (const auto& preset : presets)
+    {
+        writeText (userLegacy.getChildFile (preset.path), preset.path);
+        keys.insert (preset.path);
+    }
+
+    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), keys);
+
+    for (const auto& preset : presets)
+        ASSERT_TRUE (presetsFolder().getChildFile (preset.target).deleteFile()) << preset.target;
+
+    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), keys);
+
+    for (const auto& preset : presets)
+        EXPECT_FALSE (presetsFolder().getChildFile (preset.target).exists()) << preset.target << " came back";
+}
+
+// A record of plain paths, one a line, as the store wrote it before, still counts,
+// a '%' in a path included, and so does the record that a later import writes.
+TEST_F (LegacyImport, ARecordOfPlainPathsStillCounts)
+{
+    const PresetManager::ImportedPresets before { "User/Old.kyv", "Gone.kyv", "User/50%25.kyv" };
+
+    for (const auto& path : before)
+        writeText (userLegacy.getChildFile (path), "deleted after its import");
+
+    writeText (record(), "User/Old.kyv\nGone.kyv\nUser/50%25.kyv\n");
+    writeText (userLegacy.getChildFile ("User/New.kyv"), "new");
+
+    auto after = before;
+    after.insert ("User/New.kyv");
+
+    for (const auto* start : { "first start", "later start" })
+    {
+        SCOPED_TRACE (start);
+        EXPECT_EQ (makeStore()->readImportedLegacyPresets(), after);
+        EXPECT_EQ (relativeFilesBelow (presetsFolder().getChildFile ("User")), juce::StringArray { "New.kyv" });
+        EXPECT_FALSE (presetsFolder().getChildFile ("Gone.kyv").exists());
+    }
+}
+
+// Processes that start the store at once, as a host that scans plug-ins in parallel
+// starts them: each earlier preset arrives whole, whichever process copied it, every
+// one of them is in the record, and no temporary file is left behind. Each round
+// starts from a store without presets.
+TEST_F (LegacyImport, ProcessesStartingAtOnceRecordEveryPresetThatArrived)
+{
+    constexpr int processes = 6, rounds = 3, presetsPerFolder = 200;
+    PresetManager::ImportedPresets keys;
+    juce::StringArray expectedFiles { ".import-lock", ".imported-presets" };
+
+    for (int i = 0; i < presetsPerFolder; ++i)
+    {
+        const auto name = "Preset " + juce::String (i) + ".kyv";
+        const auto userPath = "User/Folder " + juce::String (i % 7) + "/" + name;
+
+        for (const auto& path : { name, userPath })
+        {
+            writeText (userLegacy.getChildFile (path), "earlier " + path);
+            keys.insert (path);
+            expectedFiles.add (path);
+        }
+    }
+
+    expectedFiles.sort (false);
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        ASSERT_TRUE (presetsFolder().deleteRecursively());
+        const auto start = home.folder().getChildFile ("start " + juce::String (round));
+
+        std::vector<std::unique_ptr<juce::ChildProcess>> started;
+
+        for (int i = 0; i < processes; ++i)
+        {
+            started.push_back (std::make_unique<juce::ChildProcess>());
+            ASSERT_TRUE (startPresetProbe (*started.back(), presetProbeExecutable(), home.folder(), {}, { "construct-when", start.getFullPathName() }));
+        }
+
+        for (auto& process : started)
+        {
+            char ready[6] {};
+            ASSERT_EQ (process->readProcessOutput (ready, 6), 6);
+            ASSERT_EQ (juce::String (ready, 6), "ready\n");
+        }
+
+        ASSERT_TRUE (start.create());
+
+        for (auto& process : started)
+        {
+            const auto output = process->readAllProcessOutput();
+            ASSERT_TRUE (process->waitForProcessToFinish (10000));
+            ASSERT_EQ (process->getExitCode(), 0u) << output;
+        }
+
+        EXPECT_EQ (ImportRecord::read (record()), keys);
+
+        juce::StringArray files;
+
+        for (const auto& path : relativeFilesBelow (presetsFolder()))
+            if (! path.startsWith ("Factory/"))
+                files.add (path);
+
+        EXPECT_EQ (files.joinIntoString ("\n"), expectedFiles.joinIntoString ("\n"));
+
+        for (const auto& key : keys)
+            ASSERT_EQ (presetsFolder().getChildFile (key).loadFileAsString(), "earlier " + key);
+    }
+}
+
+// A start that another process keeps waiting past the limit imports nothing, and
+// leaves the import to the next start.
+TEST_F (LegacyImport, AStartKeptWaitingImportsNothingAndTheNextDoes)
+{
+    writeText (userLegacy.getChildFile ("User/Lead.kyv"), "lead");
+    writeText (userLegacy.getChildFile ("Top.kyv"), "top");
+    presetsFolder().createDirectory();
+
+    {
+        const FileLock other (presetsFolder().getChildFile (".import-lock"), 0);
+        ASSERT_TRUE (other.isHeld());
+
+        // Time passes while the store waits, however long the wait takes.
+        DrivenClock clock;
+        std::atomic<bool> storeStarted { false };
+        std::thread timePasses ([&]
+                                {
+                                    while (! storeStarted)
+                                    {
+                                        clock.advance (100);
+                                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                                    } });
+
+        const auto store = makeStore();
+        storeStarted = true;
+        timePasses.join();
+
+        EXPECT_TRUE (store->readImportedLegacyPresets().empty());
+        EXPECT_FALSE (presetsFolder().getChildFile ("User/Lead.kyv").exists());
+        EXPECT_FALSE (presetsFolder().getChildFile ("Top.kyv").exists());
+    }
+
+    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), (PresetManager::ImportedPresets { "User/Lead.kyv", "Top.kyv" }));
+    EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "top");
 }

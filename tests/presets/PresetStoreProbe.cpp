@@ -1,8 +1,10 @@
 // Runs one preset store in a process of its own, for the behaviour that depends
-// on the process: the factory installation of its first store, and saving under
-// another user or a file-size limit.
+// on the process: the factory installation of its first store, saving under
+// another user or a file-size limit, and processes that start at once.
 //   zrx_preset_probe construct
-//   zrx_preset_probe save NAME      prints the result's code and message
+//   zrx_preset_probe construct-when FILE   prints "ready", then constructs the
+//                                          store as soon as FILE exists
+//   zrx_preset_probe save NAME             prints the result's code and message
 #include "ParameterHost.h"
 #include "presets/PresetManager.h"
 
@@ -17,10 +19,19 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI framework;
     const juce::String command = argc > 1 ? argv[1] : "";
 
+    if (command == "construct-when" && argc > 2)
+    {
+        const juce::File start (juce::String::fromUTF8 (argv[2]));
+        std::cout << "ready" << std::endl;
+
+        while (! start.exists())
+            juce::Thread::sleep (1);
+    }
+
     ParameterHost host;
     PresetManager store (host.parameters, "ZRX");
 
-    if (command == "construct")
+    if (command == "construct" || command == "construct-when")
         return 0;
 
     if (command == "save" && argc > 2)
@@ -33,6 +44,6 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    std::cerr << "usage: zrx_preset_probe construct | save NAME" << std::endl;
+    std::cerr << "usage: zrx_preset_probe construct | construct-when FILE | save NAME" << std::endl;
     return 2;
 }

@@ -33,7 +33,7 @@ juce::StringArray relativeFilesBelow (const juce::File& folder)
     return names;
 }
 
-ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments)
+bool startPresetProbe (juce::ChildProcess& process, const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments)
 {
     // A probe that hangs is ended, so that its output ends and the test reports it
     // instead of waiting for ever.
@@ -42,10 +42,15 @@ ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const 
     command.add (probe.getFullPathName());
     command.addArray (arguments);
 
+    return process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+}
+
+ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments)
+{
     juce::ChildProcess process;
     ProbeRun run;
 
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! startPresetProbe (process, probe, home, prefix, arguments))
         return run;
 
     run.output = process.readAllProcessOutput();

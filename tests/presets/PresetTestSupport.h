@@ -29,6 +29,8 @@ struct ProbeRun
 constexpr int probeTimeLimitSeconds = 60;
 
 ProbeRun runPresetProbe (const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments);
+// Starts the probe as runPresetProbe does, without waiting for it.
+bool startPresetProbe (juce::ChildProcess& process, const juce::File& probe, const juce::File& home, const juce::StringArray& prefix, const juce::StringArray& arguments);
 juce::File presetProbeExecutable();
 
 // Root may write anywhere: these tests run a probe as an unprivileged user, or

@@ -1,0 +1,59 @@
+#include "LegacyPresetImport.h"
+
+LegacyPresetImport::LegacyPresetImport (ImportRecord::Keys& recordToAddTo)
+    : record (recordToAddTo)
+{
+}
+
+bool LegacyPresetImport::isRecorded (const juce::String& key) const
+{
+    return record.count (key) > 0;
+}
+
+void LegacyPresetImport::offer (const juce::String& key, const juce::File& earlierFile, const juce::File& target)
+{
+    if (target == juce::File())
+        return;
+
+    if (const auto staged = copyForTarget.find (target); staged != copyForTarget.end())
+    {
+        if (auto& copy = copies[staged->second]; NewFileBatch::holdSameBytes (earlierFile, copy.source))
+            copy.keys.push_back (key);
+
+        return;
+    }
+
+    // Also a link or a folder: whatever is there is kept.
+    if (target.exists() || target.isSymbolicLink())
+    {
+        if (NewFileBatch::holdSameBytes (earlierFile, target))
+            addToRecord (key);
+
+        return;
+    }
+
+    if (batch.stageCopy (earlierFile, target))
+    {
+        copyForTarget.emplace (target, copies.size());
+        copies.push_back ({ earlierFile, { key } });
+    }
+}
+
+bool LegacyPresetImport::finish()
+{
+    const auto outcomes = batch.commit();
+
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        if (outcomes[i] != NewFileBatch::Outcome::notPlaced)
+            for (const auto& key : copies[i].keys)
+                addToRecord (key);
+
+    copies.clear();
+    copyForTarget.clear();
+    return addedKeys;
+}
+
+void LegacyPresetImport::addToRecord (const juce::String& key)
+{
+    addedKeys = record.insert (key).second || addedKeys;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ImportRecord.h"
+#include "NewFileBatch.h"
+
+#include <map>
+
+// One import of earlier presets into the store's folders. Each earlier file is
+// offered with its key (its path inside its earlier folder) and the target it
+// would take. Its key is recorded once the target holds its very bytes: copied by
+// this import, or there already (from an earlier start, another process, or the
+// same preset under another name). A target that holds something else keeps it,
+// and the earlier file's key stays out of the record, so the preset list goes on
+// showing that preset from its own folder.
+class LegacyPresetImport
+{
+public:
+    explicit LegacyPresetImport (ImportRecord::Keys& recordToAddTo);
+
+    bool isRecorded (const juce::String& key) const;
+
+    // For a key that is not recorded yet; the first file offered for a target
+    // is the one copied there.
+    void offer (const juce::String& key, const juce::File& earlierFile, const juce::File& target);
+
+    // Brings the copies into place and records their keys; true when any key was
+    // added to the record.
+    bool finish();
+
+private:
+    struct Copy
+    {
+        juce::File source;
+        std::vector<juce::String> keys; // of every file offered with these bytes
+    };
+
+    ImportRecord::Keys& record;
+    NewFileBatch batch;
+    std::vector<Copy> copies; // in the order they were staged
+    std::map<juce::File, size_t> copyForTarget;
+    bool addedKeys = false;
+
+    void addToRecord (const juce::String& key);
+
+    JUCE_DECLARE_NON_COPYABLE (LegacyPresetImport)
+};

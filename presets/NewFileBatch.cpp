@@ -1,0 +1,211 @@
+#include "NewFileBatch.h"
+
+#include "PresetPaths.h"
+
+#include <set>
+
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+constexpr size_t copyBufferSize = 65536;
+
+// Where one call can make everything written to a file system durable, the
+// temporaries are written without a sync of their own, and that call is made once
+// for each file system the batch wrote to. Elsewhere each temporary is synced as
+// it is written, which keeps the guarantee at a higher cost.
+#if JUCE_LINUX
+constexpr bool syncsEachFile = false;
+
+bool syncFileSystemsHolding (const std::set<juce::File>& folders)
+{
+    std::set<dev_t> synced;
+
+    for (const auto& folder : folders)
+    {
+        struct stat info;
+
+        if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+            return false;
+
+        if (! synced.insert (info.st_dev).second)
+            continue;
+
+        const auto opened = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (opened < 0)
+            return false;
+
+        const auto ok = ::syncfs (opened) == 0;
+        ::close (opened);
+
+        if (! ok)
+            return false;
+    }
+
+    return true;
+}
+#else
+constexpr bool syncsEachFile = true;
+
+bool syncFileSystemsHolding (const std::set<juce::File>&)
+{
+    return true;
+}
+#endif
+
+enum class Move
+{
+    moved,
+    targetTaken,
+    failed
+};
+
+Move moveWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+#if JUCE_WINDOWS
+    if (MoveFileExW (from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(), MOVEFILE_WRITE_THROUGH))
+        return Move::moved;
+
+    const auto error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Move::targetTaken : Move::failed;
+#else
+#if JUCE_LINUX
+    if (::renameat2 (AT_FDCWD, from.getFullPathName().toRawUTF8(), AT_FDCWD, to.getFullPathName().toRawUTF8(), RENAME_NOREPLACE) == 0)
+        return Move::moved;
+
+    // A file system that cannot rename without replacing can still take a link,
+    // which likewise only takes a free name.
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno == EEXIST ? Move::targetTaken : Move::failed;
+#endif
+
+    if (::link (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) != 0)
+        return errno == EEXIST ? Move::targetTaken : Move::failed;
+
+    ::unlink (from.getFullPathName().toRawUTF8());
+    return Move::moved;
+#endif
+}
+
+// Another process may create the same folder at the same moment, which is as good.
+bool createFolder (const juce::File& folder)
+{
+    return folder.isDirectory() || (folder.createDirectory(), folder.isDirectory());
+}
+} // namespace
+
+NewFileBatch::~NewFileBatch()
+{
+    removeTemporaries();
+}
+
+bool NewFileBatch::stageCopy (const juce::File& source, const juce::File& target)
+{
+    if (target == juce::File() || ! createFolder (target.getParentDirectory()))
+        return false;
+
+    const auto partFile = PresetPaths::childInside (target.getParentDirectory(), target.getFileNameWithoutExtension() + ".part");
+    const auto temporary = PresetPaths::temporarySiblingFor (partFile, true);
+
+    if (temporary == juce::File())
+        return false;
+
+    if (! copyToTemporary (source, temporary))
+    {
+        temporary.deleteFile();
+        return false;
+    }
+
+    staged.push_back ({ temporary, target });
+    return true;
+}
+
+bool NewFileBatch::copyToTemporary (const juce::File& source, const juce::File& temporary)
+{
+    juce::FileInputStream in (source);
+
+    if (! in.openedOk())
+        return false;
+
+    // Unbuffered, so that every write reports its own failure.
+    juce::FileOutputStream out (temporary, 0);
+
+    if (! out.openedOk())
+        return false;
+
+    if (copyBuffer == nullptr)
+        copyBuffer.malloc (copyBufferSize);
+
+    juce::int64 copied = 0;
+
+    for (int read; (read = in.read (copyBuffer, (int) copyBufferSize)) > 0; copied += read)
+        if (! out.write (copyBuffer, (size_t) read))
+            return false;
+
+    if constexpr (syncsEachFile)
+        out.flush();
+
+    return in.getStatus().wasOk() && out.getStatus().wasOk() && copied == in.getTotalLength();
+}
+
+std::vector<NewFileBatch::Outcome> NewFileBatch::commit()
+{
+    std::vector<Outcome> outcomes (staged.size(), Outcome::notPlaced);
+    std::set<juce::File> folders;
+
+    for (const auto& file : staged)
+        folders.insert (file.target.getParentDirectory());
+
+    if (! staged.empty() && syncFileSystemsHolding (folders))
+    {
+        for (size_t i = 0; i < staged.size(); ++i)
+        {
+            switch (moveWithoutReplacing (staged[i].temporary, staged[i].target))
+            {
+                case Move::moved:
+                    outcomes[i] = Outcome::placed;
+                    staged[i].temporary = juce::File();
+                    break;
+                case Move::targetTaken:
+                    if (holdSameBytes (staged[i].temporary, staged[i].target))
+                        outcomes[i] = Outcome::sameAlreadyThere;
+                    break;
+                case Move::failed:
+                    break;
+            }
+        }
+
+        // Until the names are durable too, nothing counts as placed.
+        if (! syncFileSystemsHolding (folders))
+            std::fill (outcomes.begin(), outcomes.end(), Outcome::notPlaced);
+    }
+
+    removeTemporaries();
+    return outcomes;
+}
+
+void NewFileBatch::removeTemporaries()
+{
+    for (const auto& file : staged)
+        if (file.temporary != juce::File())
+            file.temporary.deleteFile();
+
+    staged.clear();
+}
+
+bool NewFileBatch::holdSameBytes (const juce::File& a, const juce::File& b)
+{
+    return PresetPaths::isRegularFile (a) && PresetPaths::isRegularFile (b) && a.hasIdenticalContentTo (b);
+}
