@@ -310,3 +310,90 @@ TEST (HostedZRXAudio, TheHostBypassFadesLikeThePluginsOwn)
                             ASSERT_EQ (host.getSample (channel, i), input.getSample (channel, i)) << "block " << block << ", channel " << channel;
     }
 }
+
+// The host's bypass is on when the host starts the plug-in: sent with the first
+// block, restored with the project, or on at a new activation or a restart of
+// processing after playing. Nothing of the chain is heard: the output is the
+// input bit for bit. Before, each start faded from the processed sound over
+// 20 ms, by as much as 0.40 with TUBE 100, Input +24 and Tone 100.
+TEST (HostedZRXAudio, AStartUnderTheHostBypassPassesTheInputUnchanged)
+{
+    struct Start
+    {
+        const char* name;
+        std::function<void (HostedPlugin&, const std::function<void (HostedPlugin&)>&)> run;
+    };
+
+    const auto playUnbypassed = [] (HostedPlugin& plugin)
+    {
+        auto signal = toneAtMinus12 (16 * 512);
+        processInBlocks (*plugin.instance, signal, 512);
+    };
+
+    const Start starts[] = {
+        { "bypass sent with the first block", [] (HostedPlugin& plugin, const auto& applySettings)
+          {
+              applySettings (plugin);
+              prepare (*plugin.instance, 512);
+          } },
+        { "bypass restored with the project", [] (HostedPlugin& plugin, const auto& applySettings)
+          {
+              HostedPlugin saved;
+              applySettings (saved);
+              saved.instance->getBypassParameter()->setValueNotifyingHost (1.0f);
+              prepare (*saved.instance, 512);
+              juce::MemoryBlock project;
+              saved.instance->getStateInformation (project);
+
+              plugin.instance->setStateInformation (project.getData(), (int) project.getSize());
+              prepare (*plugin.instance, 512);
+          } },
+        { "activated at another rate after playing", [playUnbypassed] (HostedPlugin& plugin, const auto& applySettings)
+          {
+              applySettings (plugin);
+              plugin.instance->setPlayConfigDetails (2, 2, 44100.0, 512);
+              plugin.instance->prepareToPlay (44100.0, 512);
+              playUnbypassed (plugin);
+              plugin.instance->releaseResources();
+              prepare (*plugin.instance, 512);
+          } },
+        { "processing restarted after playing", [playUnbypassed] (HostedPlugin& plugin, const auto& applySettings)
+          {
+              applySettings (plugin);
+              prepare (*plugin.instance, 512);
+              playUnbypassed (plugin);
+              RawPlugin raw (*plugin.instance);
+              raw.processor->setProcessing (false);
+              raw.processor->setProcessing (true);
+          } },
+    };
+
+    struct Settings
+    {
+        const char* name;
+        std::map<juce::String, float> normalised;
+    };
+
+    const Settings settings[] = {
+        { "defaults", {} },
+        { "TUBE 100, Input +24, Tone 100", { { "tubeMix", 1.0f }, { "inputGain", 1.0f }, { "toneTilt", 1.0f } } },
+    };
+
+    for (const auto& start : starts)
+        for (const auto& setting : settings)
+        {
+            SCOPED_TRACE (juce::String (start.name) + ", " + setting.name);
+            HostedPlugin plugin;
+            ASSERT_NE (plugin.instance, nullptr);
+
+            start.run (plugin, [&setting] (HostedPlugin& target)
+                       {
+                           for (const auto& [id, value] : setting.normalised)
+                               target.parameterWithId (id)->setValueNotifyingHost (value); });
+
+            auto output = toneAtMinus12 (8 * 512);
+            processInBlocks (*plugin.instance, output, 512, [] (int)
+                             { return true; });
+            EXPECT_EQ (largestDifference (output, toneAtMinus12 (output.getNumSamples())), 0.0f);
+        }
+}
