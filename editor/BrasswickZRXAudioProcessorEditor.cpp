@@ -422,6 +422,9 @@ void BrasswickZRXAudioProcessorEditor::mirrorProcessorSlots()
 
     initialiseSlotMirror (0);
     initialiseSlotMirror (1);
+
+    // A restored state brings its own shortcut setting.
+    updateShortcutsButton();
 }
 
 void BrasswickZRXAudioProcessorEditor::registerParameterListeners()
