@@ -81,6 +81,7 @@ BrasswickZRXAudioProcessorEditor::BrasswickZRXAudioProcessorEditor (BrasswickZRX
 BrasswickZRXAudioProcessorEditor::~BrasswickZRXAudioProcessorEditor()
 {
     isClosing = true;
+    endKnobDrags();
     dismissStateMenu();
     cancelOwnAnimations();
     updatePoller.stopTimer();
@@ -112,6 +113,7 @@ BrasswickZRXAudioProcessorEditor::~BrasswickZRXAudioProcessorEditor()
     }
 
     stateMenuCallout = nullptr;
+    releaseHeldMouse();
     calloutLookAndFeel.reset();
     infoPanelToggle.setLookAndFeel (nullptr);
     hitboxLookAndFeel.reset();
@@ -422,6 +424,9 @@ void BrasswickZRXAudioProcessorEditor::mirrorProcessorSlots()
 
     initialiseSlotMirror (0);
     initialiseSlotMirror (1);
+
+    // A restored state brings its own shortcut setting.
+    updateShortcutsButton();
 }
 
 void BrasswickZRXAudioProcessorEditor::registerParameterListeners()
@@ -666,6 +671,44 @@ void BrasswickZRXAudioProcessorEditor::discardOpenDialog()
 
     activeDialogHost = nullptr;
     openDialogCount = 0;
+}
+
+// A window closed under a held button never hears the release, so the drags it
+// holds are ended while the attachments can still end their gestures.
+void BrasswickZRXAudioProcessorEditor::endKnobDrags()
+{
+    for (auto* knob : { &tubeMixKnob, &tapeMixKnob, &inputGainKnob, &toneTiltKnob, &outputGainKnob, &lowCutKnob, &globalMixKnob, &highCutKnob, &v3AmountKnob, &trafoAmountKnob })
+        knob->endDrag();
+}
+
+// The framework still takes the button for held, and would take the next window's
+// first press for part of this drag. The release is delivered once nothing is left
+// to act on it, away from every control, so that a held button lets go unclicked.
+void BrasswickZRXAudioProcessorEditor::releaseHeldMouse()
+{
+    // A copy: a delivered event may add a source to the framework's list.
+    const auto sources = juce::Desktop::getInstance().getMouseSources();
+
+    for (const auto& source : sources)
+    {
+        auto* held = source.getComponentUnderMouse();
+
+        if (! source.isDragging() || held == nullptr || ! (held == this || isParentOf (held)))
+            continue;
+
+        if (auto* peer = held->getPeer())
+        {
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+            peer->handleMouseEvent (source.getType(),
+                                    juce::MouseInputSource::offscreenMousePos,
+                                    juce::ModifierKeys::currentModifiers,
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis(),
+                                    {},
+                                    source.getIndex());
+        }
+    }
 }
 
 void BrasswickZRXAudioProcessorEditor::clearCallbacksAndListeners()

@@ -272,6 +272,8 @@ private:
 
     const juce::Image& backgroundAtScale (float scale);
 
+    void endKnobDrags();
+    void releaseHeldMouse();
     void clearCallbacksAndListeners();
     void deleteAttachments();
     void cancelOwnAnimations();

@@ -51,6 +51,8 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    // The host stops processing: the next block starts playback afresh.
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
     // The host's own bypass: fades out and back in as bypassOn does.
@@ -259,6 +261,8 @@ private:
 
     int maxBlockSize = 0;
     double preparedSampleRate = 44100.0;
+    // Set by a preparation or a reset; the next block takes it.
+    std::atomic<bool> startingPlayback { false };
     float lastDesignSampleRate = 0.0f;
     float lastDesignTilt = std::numeric_limits<float>::quiet_NaN();
     float lastDesignTapeCurve = std::numeric_limits<float>::quiet_NaN();

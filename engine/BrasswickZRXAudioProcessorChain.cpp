@@ -83,6 +83,12 @@ void BrasswickZRXAudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     // Undefined design inputs make the first block design every filter.
     lastDesignSampleRate = 0.0f;
     lastDesignTilt = lastDesignTapeCurve = lastDesignTape = lastDesignTube = std::numeric_limits<float>::quiet_NaN();
+    startingPlayback = true;
+}
+
+void BrasswickZRXAudioProcessor::reset()
+{
+    startingPlayback = true;
 }
 
 void BrasswickZRXAudioProcessor::fillInactiveSlotOnFirstPreparation()
@@ -198,6 +204,11 @@ void BrasswickZRXAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool
     if (! buffer.hasBeenCleared())
         for (int channel = 2; channel < numChannels; ++channel)
             buffer.clear (channel, 0, numSamples);
+
+    // Playback that starts under the host's bypass is dry from its first sample:
+    // only a bypass switched on while playing fades the chain out.
+    if (startingPlayback.exchange (false) && hostBypassed)
+        mixSmoother.setCurrentAndTargetValue (0.0f);
 
     const auto processedChannels = std::min (numChannels, 2);
 

@@ -50,7 +50,8 @@ thread() {
 # and closed under host automation, open dialogs and fades at teardown), the
 # in-process and preset tests with the loaders' hostile inputs, and through the
 # bundle built the same way the host's state loads (crafted private data at the
-# end of a state) and blocks longer than prepared: no access outside the data,
+# end of a state), blocks longer than prepared, a set-up without room for a
+# sample and starts under the host's bypass: no access outside the data,
 # no use after free, no leak, no undefined behaviour. Meanwhile the loaders run
 # under libFuzzer for a minute each: any crash, leak, undefined behaviour or
 # timeout fails the run.
@@ -62,7 +63,7 @@ fuzzer() {
     local fuzzing=$! failed=0
     run_test_program fuzzer zrx_editor_tests || failed=1
     run_test_program fuzzer zrx_tests || failed=1
-    run_test_program fuzzer zrx_host_tests 'HostState.*:HostedZRXAudio.*Long*' || failed=1
+    run_test_program fuzzer zrx_host_tests 'HostState.*:HostedZRXAudio.*Long*:HostedZRXAudio.ASetUp*:HostedZRXAudio.AStart*' || failed=1
     wait "$fuzzing" || failed=1
     return "$failed"
 }

@@ -9,6 +9,10 @@ const juce::Identifier menuHoverLockProperty ("menuHoverLock");
 const juce::Identifier presetDisplayProperty ("isPresetDisplay");
 
 constexpr float visibleHover = 0.001f;
+
+// A modified preset's mark at the end of the preset display's text, with the
+// space that pads the text.
+const juce::String modifiedMark (" * ");
 } // namespace
 
 BarButton::BarButton (const juce::String& buttonText, const juce::Font& fontToUse)
@@ -207,13 +211,38 @@ void BarButton::paintText (juce::Graphics& g, juce::Colour textColour)
     g.setFont (font);
 
     auto area = juce::Rectangle<int> (1, 0, juce::jmax (0, getWidth() - 2), juce::jmax (0, getHeight()));
-    const auto isPresetDisplay = (bool) getProperties()[presetDisplayProperty];
-    auto justification = isPresetDisplay ? juce::Justification (juce::Justification::centred) : textJustification;
 
-    if (! isPresetDisplay && textInset >= 1)
+    if ((bool) getProperties()[presetDisplayProperty])
+    {
+        paintPresetDisplayText (g, area);
+        return;
+    }
+
+    if (textInset >= 1)
         area = area.withTrimmedLeft (textInset).withWidth (juce::jmax (0, area.getWidth() - 2 * textInset));
 
-    g.drawText (getButtonText(), area, justification, true);
+    g.drawText (getButtonText(), area, textJustification, true);
+}
+
+// A name too long for the preset display is shortened, and a modified preset's
+// mark after it stays: a cut that took the mark would show the preset as saved.
+void BarButton::paintPresetDisplayText (juce::Graphics& g, juce::Rectangle<int> area) const
+{
+    const auto text = getButtonText();
+    const auto width = (float) area.getWidth();
+
+    if (! text.endsWith (modifiedMark) || juce::GlyphArrangement::getStringWidth (font, text) <= width)
+    {
+        g.drawText (text, area, juce::Justification::centred, true);
+        return;
+    }
+
+    const auto markWidth = juce::GlyphArrangement::getStringWidth (font, modifiedMark);
+    juce::GlyphArrangement arrangement;
+    arrangement.addCurtailedLineOfText (font, text.dropLastCharacters (modifiedMark.length()), 0.0f, 0.0f, juce::jmax (0.0f, width - markWidth), true);
+    arrangement.addLineOfText (font, modifiedMark, arrangement.getBoundingBox (0, -1, true).getRight(), 0.0f);
+    arrangement.justifyGlyphs (0, arrangement.getNumGlyphs(), (float) area.getX(), (float) area.getY(), width, (float) area.getHeight(), juce::Justification::centred);
+    arrangement.draw (g);
 }
 
 void BarButton::paintInnerOutline (juce::Graphics& g)

@@ -19,7 +19,8 @@ struct ButtonColours
 //
 // Properties read: "hoverARGB" (int, the filled look's hover colour; its presence
 // turns the tint on), "menuHoverLock" (keeps the glow when the mouse leaves) and
-// "isPresetDisplay" (centred text without inset).
+// "isPresetDisplay" (centred text without inset; a text too long for it that ends
+// in the modified mark " * " is shortened before the mark).
 class BarButton : public juce::Button
     , private juce::Timer
 {
@@ -90,6 +91,7 @@ public:
 private:
     juce::Colour paintFillAndChooseTextColour (juce::Graphics& g, juce::Rectangle<float> area);
     void paintText (juce::Graphics& g, juce::Colour textColour);
+    void paintPresetDisplayText (juce::Graphics& g, juce::Rectangle<int> area) const;
     void paintInnerOutline (juce::Graphics& g);
     void paintHoverOutline (juce::Graphics& g);
     juce::Path roundedShape (juce::Rectangle<float> area, float corner) const;

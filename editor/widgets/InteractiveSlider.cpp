@@ -166,6 +166,31 @@ void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
     startValueHold();
 }
 
+void InteractiveSlider::endDrag()
+{
+    if (getThumbBeingDragged() < 0)
+        return;
+
+    // The framework ends its drag only in its release handling, which reads nothing
+    // of the event.
+    const auto now = juce::Time::getCurrentTime();
+    juce::Slider::mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+                                             lastDragPosition,
+                                             juce::ModifierKeys::currentModifiers.withoutMouseButtons(),
+                                             juce::MouseInputSource::defaultPressure,
+                                             juce::MouseInputSource::defaultOrientation,
+                                             juce::MouseInputSource::defaultRotation,
+                                             juce::MouseInputSource::defaultTiltX,
+                                             juce::MouseInputSource::defaultTiltY,
+                                             this,
+                                             this,
+                                             now,
+                                             dragStartPosition,
+                                             now,
+                                             1,
+                                             true));
+}
+
 void InteractiveSlider::startValueHold()
 {
     valueHoldStartMs = MillisecondClock::now();

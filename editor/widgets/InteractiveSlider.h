@@ -54,6 +54,9 @@ public:
     // Deletes the inline entry at once, open or waiting for its clean-up; while
     // editing, the value text comes back at full opacity.
     void closeInlineEditor();
+    // Ends a drag whose release will not come, as the release would: the drag's
+    // gesture ends with it.
+    void endDrag();
     void resetValueTextFade();
 
     void mouseDown (const juce::MouseEvent& e) override;

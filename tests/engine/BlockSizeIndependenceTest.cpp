@@ -108,15 +108,17 @@ TEST (BlockSizeIndependence, OutputDependsOnTheBlockSizeOnlyByRounding)
 }
 
 // A jump of Tone or TAPE glides over 90 ms, and the designs follow the glide within
-// each block, so that a host's large blocks sound no rougher than small ones.
-// Before, the designs moved once per block: a tone jump on a 100 Hz sine measured
-// 0.018 in blocks of 32 and 0.211 in blocks of 512.
+// each block, so that a host's large blocks sound no rougher than small ones, also
+// while the tone order cross-fades. Before, the designs moved once per block: a
+// tone jump on a 100 Hz sine measured 0.018 in blocks of 32 and 0.211 in blocks of
+// 512.
 TEST (BlockSizeIndependence, AToneOrTapeJumpIsNoRougherInLargeBlocks)
 {
     struct Jump
     {
         const char* parameterId;
         double frequency;
+        bool duringToneOrderChange = false;
     };
 
     constexpr int jumpAt = 8192;
@@ -133,18 +135,30 @@ TEST (BlockSizeIndependence, AToneOrTapeJumpIsNoRougherInLargeBlocks)
         processInBlocks (processor, buffer, blockSize, [&] (int start)
                          {
                              if (start == jumpAt)
-                                 setParameter (processor, jump.parameterId, 100.0f); });
+                             {
+                                 setParameter (processor, jump.parameterId, 100.0f);
+
+                                 if (jump.duringToneOrderChange)
+                                     setParameter (processor, ParameterIds::tonePost, 1.0f);
+                             } });
 
         return TestSignals::roughness (buffer.getReadPointer (0, jumpAt), heard);
     };
 
-    for (const auto& jump : { Jump { ParameterIds::toneTilt, 100.0 }, Jump { ParameterIds::toneTilt, 1000.0 }, Jump { ParameterIds::tapeMix, 100.0 } })
+    const Jump jumps[] = {
+        { ParameterIds::toneTilt, 100.0 },
+        { ParameterIds::toneTilt, 1000.0 },
+        { ParameterIds::tapeMix, 100.0 },
+        { ParameterIds::toneTilt, 100.0, true },
+    };
+
+    for (const auto& jump : jumps)
     {
         const auto inSmallBlocks = roughnessOfJump (jump, 32);
 
         for (const auto blockSize : { 512, 1024 })
         {
-            SCOPED_TRACE (juce::String (jump.parameterId) + " 0 to 100 on " + juce::String (jump.frequency) + " Hz, blocks of " + juce::String (blockSize));
+            SCOPED_TRACE (juce::String (jump.parameterId) + " 0 to 100 on " + juce::String (jump.frequency) + " Hz" + (jump.duringToneOrderChange ? " while the tone order changes" : "") + ", blocks of " + juce::String (blockSize));
             EXPECT_LE (roughnessOfJump (jump, blockSize), 1.05f * inSmallBlocks) << "blocks of 32: " << inSmallBlocks;
         }
     }

@@ -57,35 +57,68 @@ void processInBlocks (juce::AudioPluginInstance& instance,
     }
 }
 
-// One process call straight into the plug-in's audio processor, in place, the way a
-// host that never set it up would make it: the framework's host class refuses to
-// process before preparing.
-void processWithoutSetUp (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer)
+// The plug-in's VST3 interfaces, called straight, as a host calls them: the
+// framework's host class makes only calls that it considers sound.
+struct RawPlugin
 {
-    using namespace Steinberg;
-    auto* component = static_cast<Vst::IComponent*> (instance.getPlatformSpecificData());
-    ASSERT_NE (component, nullptr);
+    explicit RawPlugin (juce::AudioPluginInstance& instance)
+        : component (static_cast<Steinberg::Vst::IComponent*> (instance.getPlatformSpecificData()))
+    {
+        if (component != nullptr)
+            component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor);
+    }
 
-    Vst::IAudioProcessor* processor = nullptr;
-    ASSERT_EQ (component->queryInterface (Vst::IAudioProcessor::iid, (void**) &processor), kResultOk);
+    ~RawPlugin()
+    {
+        if (processor != nullptr)
+            processor->release();
+    }
+
+    Steinberg::tresult setUp (double sampleRate, int maxSamplesPerBlock)
+    {
+        Steinberg::Vst::ProcessSetup setup;
+        setup.processMode = Steinberg::Vst::kRealtime;
+        setup.symbolicSampleSize = Steinberg::Vst::kSample32;
+        setup.sampleRate = sampleRate;
+        setup.maxSamplesPerBlock = maxSamplesPerBlock;
+        return processor->setupProcessing (setup);
+    }
 
     // With its buses on, the wrapper copies the whole block in and out.
-    component->activateBus (Vst::kAudio, Vst::kInput, 0, true);
-    component->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+    void activateBuses()
+    {
+        component->activateBus (Steinberg::Vst::kAudio, Steinberg::Vst::kInput, 0, true);
+        component->activateBus (Steinberg::Vst::kAudio, Steinberg::Vst::kOutput, 0, true);
+    }
 
-    Vst::AudioBusBuffers bus;
-    bus.numChannels = 2;
-    bus.channelBuffers32 = const_cast<float**> (buffer.getArrayOfWritePointers());
+    // One process call, in place.
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        Steinberg::Vst::AudioBusBuffers bus;
+        bus.numChannels = 2;
+        bus.channelBuffers32 = const_cast<float**> (buffer.getArrayOfWritePointers());
 
-    Vst::ProcessData data;
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = buffer.getNumSamples();
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = data.outputs = &bus;
+        Steinberg::Vst::ProcessData data;
+        data.processMode = Steinberg::Vst::kRealtime;
+        data.symbolicSampleSize = Steinberg::Vst::kSample32;
+        data.numSamples = buffer.getNumSamples();
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = data.outputs = &bus;
+        processor->process (data);
+    }
 
-    processor->process (data);
-    processor->release();
+    Steinberg::Vst::IComponent* component = nullptr;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+};
+
+// One process call into a plug-in that was never set up: the framework's host
+// class refuses to process before preparing.
+void processWithoutSetUp (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer)
+{
+    RawPlugin plugin (instance);
+    ASSERT_NE (plugin.processor, nullptr);
+    plugin.activateBuses();
+    plugin.process (buffer);
 }
 
 float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -150,6 +183,49 @@ TEST (HostedZRXAudio, BlocksLongerThanPreparedSoundAsIfPreparedForThem)
         processInBlocks (*reference.instance, expected, blockSize);
 
         EXPECT_LE (largestDifference (output, expected), 1.0e-6f);
+        // The crosstalk alone reaches the right channel (measured: 0.0003).
+        EXPECT_LT (output.getMagnitude (1, 0, output.getNumSamples()), 0.001f);
+    }
+}
+
+// A maximum block size of 0 leaves the wrapper no room to process in: such a
+// set-up is refused, and the plug-in sounds as without it, after a sound set-up
+// or none. Before, it was taken, and a tone on the left came out as silence.
+TEST (HostedZRXAudio, ASetUpWithoutRoomForASampleIsRefused)
+{
+    for (const auto soundSetUpFirst : { true, false })
+    {
+        SCOPED_TRACE (soundSetUpFirst ? "after a sound set-up" : "as the first set-up");
+
+        const auto render = [&] (bool withEmptySetUp)
+        {
+            HostedPlugin hosted;
+            RawPlugin plugin (*hosted.instance);
+            auto signal = toneAtMinus12 (8 * 512, true);
+
+            if (soundSetUpFirst)
+                EXPECT_EQ (plugin.setUp (sampleRate, 512), Steinberg::kResultOk);
+
+            if (withEmptySetUp)
+                EXPECT_EQ (plugin.setUp (sampleRate, 0), Steinberg::kResultFalse);
+
+            plugin.activateBuses();
+            plugin.component->setActive (true);
+            plugin.processor->setProcessing (true);
+
+            for (int start = 0; start < signal.getNumSamples(); start += 512)
+            {
+                juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), 2, start, 512);
+                plugin.process (block);
+            }
+
+            plugin.processor->setProcessing (false);
+            plugin.component->setActive (false);
+            return signal;
+        };
+
+        const auto output = render (true);
+        EXPECT_LE (largestDifference (output, render (false)), 1.0e-6f);
         // The crosstalk alone reaches the right channel (measured: 0.0003).
         EXPECT_LT (output.getMagnitude (1, 0, output.getNumSamples()), 0.001f);
     }
@@ -233,4 +309,91 @@ TEST (HostedZRXAudio, TheHostBypassFadesLikeThePluginsOwn)
                         for (int i = block * c.blockSize; i < (block + 1) * c.blockSize; ++i)
                             ASSERT_EQ (host.getSample (channel, i), input.getSample (channel, i)) << "block " << block << ", channel " << channel;
     }
+}
+
+// The host's bypass is on when the host starts the plug-in: sent with the first
+// block, restored with the project, or on at a new activation or a restart of
+// processing after playing. Nothing of the chain is heard: the output is the
+// input bit for bit. Before, each start faded from the processed sound over
+// 20 ms, by as much as 0.40 with TUBE 100, Input +24 and Tone 100.
+TEST (HostedZRXAudio, AStartUnderTheHostBypassPassesTheInputUnchanged)
+{
+    struct Start
+    {
+        const char* name;
+        std::function<void (HostedPlugin&, const std::function<void (HostedPlugin&)>&)> run;
+    };
+
+    const auto playUnbypassed = [] (HostedPlugin& plugin)
+    {
+        auto signal = toneAtMinus12 (16 * 512);
+        processInBlocks (*plugin.instance, signal, 512);
+    };
+
+    const Start starts[] = {
+        { "bypass sent with the first block", [] (HostedPlugin& plugin, const auto& applySettings)
+          {
+              applySettings (plugin);
+              prepare (*plugin.instance, 512);
+          } },
+        { "bypass restored with the project", [] (HostedPlugin& plugin, const auto& applySettings)
+          {
+              HostedPlugin saved;
+              applySettings (saved);
+              saved.instance->getBypassParameter()->setValueNotifyingHost (1.0f);
+              prepare (*saved.instance, 512);
+              juce::MemoryBlock project;
+              saved.instance->getStateInformation (project);
+
+              plugin.instance->setStateInformation (project.getData(), (int) project.getSize());
+              prepare (*plugin.instance, 512);
+          } },
+        { "activated at another rate after playing", [playUnbypassed] (HostedPlugin& plugin, const auto& applySettings)
+          {
+              applySettings (plugin);
+              plugin.instance->setPlayConfigDetails (2, 2, 44100.0, 512);
+              plugin.instance->prepareToPlay (44100.0, 512);
+              playUnbypassed (plugin);
+              plugin.instance->releaseResources();
+              prepare (*plugin.instance, 512);
+          } },
+        { "processing restarted after playing", [playUnbypassed] (HostedPlugin& plugin, const auto& applySettings)
+          {
+              applySettings (plugin);
+              prepare (*plugin.instance, 512);
+              playUnbypassed (plugin);
+              RawPlugin raw (*plugin.instance);
+              raw.processor->setProcessing (false);
+              raw.processor->setProcessing (true);
+          } },
+    };
+
+    struct Settings
+    {
+        const char* name;
+        std::map<juce::String, float> normalised;
+    };
+
+    const Settings settings[] = {
+        { "defaults", {} },
+        { "TUBE 100, Input +24, Tone 100", { { "tubeMix", 1.0f }, { "inputGain", 1.0f }, { "toneTilt", 1.0f } } },
+    };
+
+    for (const auto& start : starts)
+        for (const auto& setting : settings)
+        {
+            SCOPED_TRACE (juce::String (start.name) + ", " + setting.name);
+            HostedPlugin plugin;
+            ASSERT_NE (plugin.instance, nullptr);
+
+            start.run (plugin, [&setting] (HostedPlugin& target)
+                       {
+                           for (const auto& [id, value] : setting.normalised)
+                               target.parameterWithId (id)->setValueNotifyingHost (value); });
+
+            auto output = toneAtMinus12 (8 * 512);
+            processInBlocks (*plugin.instance, output, 512, [] (int)
+                             { return true; });
+            EXPECT_EQ (largestDifference (output, toneAtMinus12 (output.getNumSamples())), 0.0f);
+        }
 }

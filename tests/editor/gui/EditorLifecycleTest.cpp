@@ -35,6 +35,14 @@ void setFromHost (BrasswickZRXAudioProcessor& processor, const juce::String& id,
     auto* parameter = processor.parameters.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
+
+// A click that the button delivers at once. The fades run on the framework's
+// animator, which reads the real clock: while no message loop runs between a click
+// and what a test looks at, no fade can end early, however busy the machine.
+void clickAtOnce (juce::Button& button)
+{
+    button.setToggleState (! button.getToggleState(), juce::sendNotificationSync);
+}
 } // namespace
 
 TEST (EditorLifecycle, OpensWithBypassDimAtOnceAndEmptySlotNamesFilled)
@@ -79,25 +87,28 @@ TEST (EditorLifecycle, ExtrasShowAtOnceFirstThenFade)
     auto& editor = *fixture.editor;
     auto& panel = editor.extrasPanel;
 
+    auto& animator = editor.panelAnimator;
+
     // Rendering needs the panel to be on screen for the proxy fade.
     RepaintRecorder window (editor);
 
-    editor.extrasToggleButton.triggerClick();
-    runMessageLoopFor (5);
+    clickAtOnce (editor.extrasToggleButton);
     EXPECT_TRUE (panel.isVisible());
     EXPECT_FLOAT_EQ (panel.getAlpha(), 1.0f) << "the first show is immediate";
+    EXPECT_FALSE (animator.isAnimating (&panel));
 
-    editor.extrasToggleButton.triggerClick();
-    runMessageLoopFor (5);
+    clickAtOnce (editor.extrasToggleButton);
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (editor.extrasToggleButton.getButtonText(), "+");
+    ASSERT_TRUE (animator.isAnimating (&panel)) << "the hide fades";
 
-    // Shown again while the hide still fades: it stays shown once the fade is over.
-    editor.extrasToggleButton.triggerClick();
-    runMessageLoopFor (5);
+    // Shown again while the hide still fades: it stays shown once the fades are over.
+    clickAtOnce (editor.extrasToggleButton);
     EXPECT_TRUE (panel.isVisible());
     EXPECT_LT (panel.getAlpha(), 1.0f) << "later shows fade in";
-    runMessageLoopFor (300);
+    ASSERT_TRUE (runMessageLoopUntil ([&animator]
+                                      { return ! animator.isAnimating(); },
+                                      10000));
     EXPECT_TRUE (panel.isVisible());
     EXPECT_FLOAT_EQ (panel.getAlpha(), 1.0f);
     EXPECT_EQ (editor.extrasToggleButton.getButtonText(), "-");
@@ -218,19 +229,17 @@ TEST (EditorLifecycle, ClosingMidFadeLeavesNoProxyBehind)
     showAsFocusedWindow (window);
 
     editor.toggleInfoPanel();
-    editor.extrasToggleButton.triggerClick();
+    clickAtOnce (editor.extrasToggleButton);
     editor.showStateMenu (0, editor.slotAButton);
     runMessageLoopFor (200);
     ASSERT_NE (editor.stateMenuCallout, nullptr);
+    const juce::Component::SafePointer<juce::Component> callout (editor.stateMenuCallout.getComponent());
     const auto childrenShown = editor.getChildren();
 
-    // Three fade-outs, each through a proxy that joins the editor. The state menu's
-    // callout, hidden, leaves its modal state and is deleted at once: its proxy
-    // fades on alone.
+    // Three fade-outs, each through a proxy that joins the editor.
     editor.toggleInfoPanel();
-    editor.extrasToggleButton.triggerClick();
+    clickAtOnce (editor.extrasToggleButton);
     editor.dismissStateMenu();
-    runMessageLoopFor (5);
 
     std::vector<juce::Component::SafePointer<juce::Component>> proxies;
     for (auto* child : editor.getChildren())
@@ -238,6 +247,11 @@ TEST (EditorLifecycle, ClosingMidFadeLeavesNoProxyBehind)
             proxies.emplace_back (child);
     ASSERT_EQ (proxies.size(), 3u);
 
+    // The state menu's callout, hidden, leaves its modal state and deletes itself: its
+    // proxy fades on alone. A busy machine may let a fade end meanwhile; a proxy still
+    // fading when the editor closes must go with it.
+    ASSERT_TRUE (runMessageLoopUntil ([&callout]
+                                      { return callout == nullptr; }));
     fixture.closeEditor();
     EXPECT_EQ (window.getNumChildComponents(), 0);
     for (const auto& proxy : proxies)

@@ -534,3 +534,95 @@ TEST_F (EditorRender, PresetNamesInOtherScriptsDrawTheirOwnGlyphs)
     display.setButtonText (" " + warmName + " ");
     writeRender (renderComponent (editor()), "editor_preset_name_in_other_scripts");
 }
+
+namespace
+{
+bool isLightText (juce::Colour pixel)
+{
+    return pixel.getBrightness() > 0.5f;
+}
+
+// The rows that light text covers within the columns; empty when none does.
+juce::Range<int> lightRows (const juce::Image& image, juce::Range<int> columns)
+{
+    int top = image.getHeight(), bottom = 0;
+
+    for (int x = columns.getStart(); x < columns.getEnd(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (isLightText (image.getPixelAt (x, y)))
+            {
+                top = std::min (top, y);
+                bottom = std::max (bottom, y + 1);
+            }
+
+    return top < bottom ? juce::Range<int> (top, bottom) : juce::Range<int>();
+}
+
+// The columns of the last glyph drawn: the rightmost run of columns with light text.
+juce::Range<int> lastGlyphColumns (const juce::Image& image)
+{
+    auto end = image.getWidth();
+
+    while (end > 0 && lightRows (image, { end - 1, end }).isEmpty())
+        --end;
+
+    auto start = end;
+
+    while (start > 0 && ! lightRows (image, { start - 1, start }).isEmpty())
+        --start;
+
+    return { start, end };
+}
+
+// Whether the last glyph sits wholly above the middle of the rest of the line, as
+// the mark's star does; an ellipsis or a letter reaches down to the baseline.
+bool endsInTheMark (const juce::Image& display)
+{
+    const auto last = lastGlyphColumns (display);
+    const auto line = lightRows (display, { 0, last.getStart() });
+    return ! last.isEmpty() && lightRows (display, last).getEnd() <= (line.getStart() + line.getEnd()) / 2;
+}
+} // namespace
+
+// A modified preset whose name does not fit the display: the name is cut short
+// and the mark after it stays. Before, the cut took the mark with it, and the
+// display showed the preset as saved.
+TEST_F (EditorRender, ALongModifiedPresetNameKeepsItsMark)
+{
+    auto& display = editor().presetDisplayButton;
+    const auto textWidth = (float) display.getWidth() - 2.0f;
+    const auto render = [&] (const juce::String& name, bool modified)
+    {
+        editor().slotPresetNames[0] = "User/" + name;
+        editor().slotDirtyMirror[0] = modified;
+        editor().updatePresetDisplay();
+        return renderComponent (display);
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool fitsWithoutTheMark;
+    };
+
+    const Case cases[] = {
+        { "Warm Bass Through The Old Console", true },
+        { "A Preset Name Far Too Long For The Display To Hold On One Line", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_GT (juce::GlyphArrangement::getStringWidth (display.font, juce::String (" ") + c.name + " *"), textWidth);
+        ASSERT_EQ (juce::GlyphArrangement::getStringWidth (display.font, juce::String (" ") + c.name) <= textWidth, c.fitsWithoutTheMark);
+
+        const auto saved = render (c.name, false);
+        const auto modified = render (c.name, true);
+        EXPECT_EQ (display.getButtonText(), juce::String (" ") + c.name + " * ") << "the full name stays the button's text";
+        EXPECT_FALSE (endsInTheMark (saved));
+        EXPECT_TRUE (endsInTheMark (modified));
+        EXPECT_FALSE (sameImage (saved, modified));
+    }
+
+    writeRender (renderComponent (editor()), "editor_long_modified_preset_name");
+}

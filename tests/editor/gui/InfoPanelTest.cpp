@@ -158,6 +158,32 @@ TEST_F (InfoPanelToggle, ShortcutsButtonSwitchesTheProcessorSettingAndItsColours
     EXPECT_TRUE (fixture.processor.uiShortcutsEnabled.load());
 }
 
+// Undo, or a project recalled with the window open: the switch shows the setting
+// the restore brought, in its colours. Before, it kept the old look.
+TEST_F (InfoPanelToggle, ShortcutsButtonFollowsAStateTheHostRestores)
+{
+    auto& processor = fixture.processor;
+
+    for (const auto restored : { false, true })
+    {
+        SCOPED_TRACE (restored ? "restored on" : "restored off");
+        processor.uiShortcutsEnabled = restored;
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+
+        processor.uiShortcutsEnabled = ! restored;
+        auto& shortcuts = fixture.openEditor().shortcutsButton;
+        ASSERT_EQ (shortcuts.getToggleState(), ! restored);
+
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        ASSERT_EQ (processor.uiShortcutsEnabled.load(), restored);
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return shortcuts.getToggleState() == restored; }));
+        EXPECT_EQ (shortcuts.customBackground, juce::Colour (restored ? 0xffd368ac : 0xff2d2d2d));
+        EXPECT_EQ ((int) shortcuts.getProperties()["hoverARGB"], (int) (restored ? 0xffdc91c2 : 0xff4c4c4c));
+    }
+}
+
 TEST_F (InfoPanelToggle, HitBoxGlowsOnlyWithItsHoverAmount)
 {
     auto& toggle = editor().infoPanelToggle;

@@ -426,3 +426,65 @@ TEST (InlineEntryInEditor, TheFieldGoesWithTheWindowClosedRightAfterTheEntryClos
         runMessageLoopFor (20); // the clean-up finds nothing left to do
     }
 }
+
+// The host closes the window while the editor holds something (a project switch, a
+// window manager, a shortcut of the host's own), and the button comes up while no
+// window is there to hear it. Whatever was held, the window takes its gestures
+// with it and the close sets nothing; in the next window the first drag moves
+// TUBE, inside a gesture of its own. Before, a held drag left TUBE's gesture open
+// for good, and the next window ignored its first drag.
+TEST (ClosingTheWindow, EndsEveryGestureAndTheNextWindowTakesTheFirstDrag)
+{
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto centreOf = [] (juce::Component& widget)
+    { return widget.getBounds().getCentre().toFloat(); };
+
+    struct Held
+    {
+        const char* name;
+        std::function<void (EditorInWindow&)> hold;
+        std::string tubeHeard;
+    };
+
+    const Held cases[] = {
+        { "a drag on TUBE", [&] (EditorInWindow& w)
+          {
+              sendMouse (*w.editor, centreOf (w.editor->tubeMixKnob), left);
+              sendMouse (*w.editor, centreOf (w.editor->tubeMixKnob) - juce::Point<float> (0.0f, 50.0f), left);
+          },
+          "[v]" },
+        { "a press on BYP", [&] (EditorInWindow& w)
+          { sendMouse (*w.editor, centreOf (w.editor->bypassButton), left); },
+          "" },
+        { "a value typed into TUBE", [] (EditorInWindow& w)
+          {
+              ASSERT_NE (openEntryOf (w.editor->tubeMixKnob), nullptr);
+              typeText (*w.editor, "75");
+          },
+          "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EditorInWindow window;
+        HostListener tube (window.parameter (ParameterIds::tubeMix)), bypass (window.parameter (ParameterIds::bypassOn));
+
+        c.hold (window);
+        const auto tubeHeld = plainValue (window.processor, ParameterIds::tubeMix);
+        window.closeEditor();
+        EXPECT_EQ (tube.heard, c.tubeHeard);
+        EXPECT_EQ (bypass.heard, "");
+        EXPECT_FLOAT_EQ (plainValue (window.processor, ParameterIds::tubeMix), tubeHeld);
+
+        // The next window: 50 px up is a tenth of the 500 px that cover TUBE's range.
+        showAsFocusedWindow (window.openEditor());
+        const auto start = centreOf (window.editor->tubeMixKnob);
+        tube.heard.clear();
+        sendMouse (*window.editor, start, left);
+        sendMouse (*window.editor, start - juce::Point<float> (0.0f, 50.0f), left);
+        sendMouse (*window.editor, start - juce::Point<float> (0.0f, 50.0f), {});
+        EXPECT_EQ (tube.heard, "[v]");
+        EXPECT_NEAR (plainValue (window.processor, ParameterIds::tubeMix), tubeHeld + 10.0f, 0.01f);
+    }
+}
