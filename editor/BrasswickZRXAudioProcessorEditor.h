@@ -209,6 +209,15 @@ public:
     std::vector<PresetEntry> presetList;
     std::map<juce::String, juce::File> presetListFiles; // each listed id's file, as scanned
     bool presetListLoaded = false;
+
+    // Where each slot last stepped to or picked in the list, and the slot's name
+    // then: while the slot keeps that name, a step goes on from there, so a preset
+    // that could not be read is passed rather than tried again.
+    struct PresetListPosition
+    {
+        juce::String slotName, id;
+    };
+    PresetListPosition presetListPositions[2];
     std::map<juce::String, bool> expandedCategories;
 
     std::atomic<bool> presetLabelDirty { false }, bypassChanged { false }, stateButtonsDirty { false }, clipModeDirty { false };

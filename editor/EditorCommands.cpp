@@ -34,10 +34,25 @@ void selectSlot (Editor& editor, int slot)
     editor.updatePresetDisplay();
 }
 
-// Steps through the preset list from the active slot's preset, wrapping at both
-// ends; a preset missing from the list counts as standing before the first one.
-// The preset is found by its exact id first: names that differ only in letter
-// case are two presets on a file system that tells them apart. The list is read
+// The index of the entry listed under id, or -1. The very id comes first: names
+// that differ only in letter case or in white space at an end are two presets
+// where the file system tells them apart.
+int findListedPreset (const std::vector<PresetEntry>& list, const juce::String& id)
+{
+    auto found = std::find_if (list.begin(), list.end(), [&id] (const PresetEntry& entry)
+                               { return entry.id == id; });
+
+    if (found == list.end())
+        found = std::find_if (list.begin(), list.end(), [trimmed = id.trim()] (const PresetEntry& entry)
+                              { return entry.id.equalsIgnoreCase (trimmed); });
+
+    return found == list.end() ? -1 : (int) std::distance (list.begin(), found);
+}
+
+// Steps through the preset list, wrapping at both ends, from where this slot last
+// stepped or picked while it still has the name it had then (a preset that could
+// not be read leaves the name as it was), else from the slot's preset; a preset
+// missing from the list counts as standing before the first one. The list is read
 // from the folders anew, as another instance or a file manager may have changed them.
 void stepPreset (Editor& editor, int step)
 {
@@ -48,21 +63,15 @@ void stepPreset (Editor& editor, int step)
     if (editor.presetManager == nullptr || list.empty())
         return;
 
-    auto current = editor.slotPresetNames[activeSlotOf (editor.audioProcessor)].trim();
+    const auto active = activeSlotOf (editor.audioProcessor);
+    const auto& current = editor.slotPresetNames[active];
+    const auto& position = editor.presetListPositions[active];
+    auto index = position.slotName == current ? findListedPreset (list, position.id) : -1;
 
-    if (current.isEmpty())
-        current = list.front().id;
+    if (index < 0)
+        index = current.trim().isEmpty() ? 0 : juce::jmax (0, findListedPreset (list, current));
 
-    auto found = std::find_if (list.begin(), list.end(), [&current] (const PresetEntry& entry)
-                               { return entry.id == current; });
-
-    if (found == list.end())
-        found = std::find_if (list.begin(), list.end(), [&current] (const PresetEntry& entry)
-                              { return entry.id.equalsIgnoreCase (current); });
-
-    const auto index = found == list.end() ? 0 : (int) std::distance (list.begin(), found);
     const auto count = (int) list.size();
-
     editor.loadPresetByName (list[(size_t) ((count + step + index) % count)].id);
 }
 

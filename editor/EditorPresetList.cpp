@@ -135,7 +135,12 @@ juce::File BrasswickZRXAudioProcessorEditor::presetFileForId (const juce::String
     if (const auto listed = presetListFiles.find (id); listed != presetListFiles.end())
         return listed->second;
 
-    return presetManager != nullptr ? presetManager->resolvePresetFile (id) : juce::File();
+    // The store trims what it looks up: an id with white space at an end, such as
+    // that of "Keys .kyv", would name its trimmed namesake's file.
+    if (presetManager == nullptr || id != id.trim())
+        return {};
+
+    return presetManager->resolvePresetFile (id);
 }
 
 void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& name)
@@ -143,7 +148,8 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
     if (presetManager == nullptr)
         return;
 
-    auto id = name.trim();
+    // A listed id is taken as it stands: trimmed, "User/Keys " would be "User/Keys".
+    auto id = presetListFiles.count (name) > 0 ? name : name.trim();
 
     if (id.isEmpty())
     {
@@ -153,6 +159,9 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
         id = findDefaultPresetId (presetList);
     }
 
+    const auto active = audioProcessor.getActiveSlot();
+    const juce::ScopeGuard rememberPosition { [this, active, &id]
+                                              { presetListPositions[active] = { slotPresetNames[active], id }; } };
     auto file = presetFileForId (id);
 
     // Only the default preset stands in for another default; a preset the user
@@ -183,7 +192,6 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
 
     auto* bypass = audioProcessor.parameters.getParameter (ParameterIds::bypassOn);
     const auto wasBypassed = bypass != nullptr && bypass->getValue() > 0.5f;
-    const auto active = audioProcessor.getActiveSlot();
 
     suppressParameterTracking (80);
 
