@@ -24,6 +24,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/state/UntrustedXmlText.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
+    ${ZRX_SOURCE_DIR}/presets/NaturalOrderKey.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetOrdering.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetPaths.cpp
