@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PresetListFunctions.h"
+#include "editor/PresetListReader.h"
 #include "editor/dialogs/DialogRegistrar.h"
 #include "editor/lookandfeel/KyvLookAndFeels.h"
 #include "editor/lookandfeel/LumoLookAndFeel.h"
@@ -145,6 +146,7 @@ public:
     void blockPresetMenuReopen();
     void showPresetMenu();
     std::vector<KyvDialog::PresetMenuRow> buildPresetMenuRows();
+    std::vector<KyvDialog::PresetMenuRow> groupPresetMenuRows() const;
     void closePresetMenu();
     void releasePresetNavHoverLock();
     void updatePresetNavHover();
@@ -207,8 +209,10 @@ public:
     juce::Image backgroundImage;
     PresetManager* presetManager = nullptr;
     std::vector<PresetEntry> presetList;
-    std::map<juce::String, juce::File> presetListFiles; // each listed id's file, as scanned
+    PresetFilesById presetListFiles; // each listed id's file, as scanned
     bool presetListLoaded = false;
+    juce::uint64 presetListVersion = 0; // the shared reader's version the list was copied at
+    std::vector<KyvDialog::PresetMenuRow> presetMenuRows; // the list's menu rows, none marked; empty until built
 
     // Where each slot last stepped to or picked in the list, and the slot's name
     // then: while the slot keeps that name, a step goes on from there, so a preset

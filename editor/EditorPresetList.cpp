@@ -8,35 +8,18 @@ void BrasswickZRXAudioProcessorEditor::refreshPresetList()
     if (presetManager == nullptr)
         return;
 
-    presetList.clear();
-    presetListFiles.clear();
+    // Read again only where the folders changed; the menu's rows follow the list.
+    auto& reader = PresetListReader::shared();
+    reader.refresh (*presetManager);
 
-    std::vector<juce::String> ids;
-    std::vector<juce::File> files;
-    const auto root = getPresetRootFolder (presetManager);
-    scanPresetFolder (root, root, ids, files);
-    const auto ownPresets = ids.size();
-
-    // An earlier folder's preset that was imported is listed as its copy, or not at
-    // all once the copy was deleted: it must not come back from the earlier folder.
-    const auto imported = presetManager->readImportedLegacyPresets();
-    std::vector<bool> isImported (ownPresets, false);
-
-    for (const auto& legacyFolder : presetManager->findLegacyPresetFolders())
+    if (reader.version() != presetListVersion)
     {
-        const auto firstOfFolder = files.size();
-        scanPresetFolder (legacyFolder, legacyFolder, ids, files);
-
-        for (auto i = firstOfFolder; i < files.size(); ++i)
-            isImported.push_back (imported.count (PresetManager::importKeyFor (files[i], legacyFolder)) > 0);
+        presetList = reader.entries();
+        presetListFiles = reader.files();
+        presetListVersion = reader.version();
+        presetMenuRows.clear();
     }
 
-    // The first folder that holds an id is the one it loads and deletes from.
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (! isImported[i] && presetListFiles.emplace (ids[i], files[i]).second)
-            presetList.push_back ({ ids[i], ids[i], isFactoryPresetName (ids[i]) });
-
-    sortPresetEntriesById (presetList.begin(), presetList.end());
     presetListLoaded = true;
 }
 

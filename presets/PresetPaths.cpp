@@ -1,6 +1,7 @@
 #include "PresetPaths.h"
 
 #include <filesystem>
+#include <list>
 #include <set>
 #include <vector>
 
@@ -10,10 +11,15 @@ namespace
 {
 constexpr int maxScanDepth = 32;
 
+std::filesystem::path pathOf (const juce::String& path)
+{
+    const auto utf8 = path.toStdString();
+    return std::filesystem::path (std::u8string (utf8.begin(), utf8.end()));
+}
+
 std::filesystem::path pathOf (const juce::File& file)
 {
-    const auto utf8 = file.getFullPathName().toStdString();
-    return std::filesystem::path (std::u8string (utf8.begin(), utf8.end()));
+    return pathOf (file.getFullPathName());
 }
 
 std::filesystem::path canonicalPathOf (const juce::File& folder)
@@ -27,51 +33,45 @@ struct FolderToScan
 {
     juce::File folder;
     int depth = 0;
+    std::filesystem::path canonical = {}; // worked out when empty
 };
 
 // Lists the preset files of one folder and goes down into its sub-folders, in
 // name order; linked sub-folders are only noted, for after the whole real tree.
 void collectPresetFiles (FolderToScan toScan,
                          bool recursive,
+                         const FolderEntriesSource& entriesOf,
                          std::set<std::filesystem::path>& visitedFolders,
                          std::vector<FolderToScan>& linkedFolders,
                          juce::Array<juce::File>& result)
 {
-    const auto canonical = canonicalPathOf (toScan.folder);
+    const auto canonical = toScan.canonical.empty() ? canonicalPathOf (toScan.folder) : toScan.canonical;
 
     if (canonical.empty() || ! visitedFolders.insert (canonical).second)
         return;
 
-    juce::Array<juce::File> files, subFolders;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (toScan.folder, false, "*", juce::File::findFilesAndDirectories))
-    {
-        const auto& file = entry.getFile();
-
-        if (entry.isDirectory())
-            subFolders.add (file);
-        else if (isPresetFileName (file.getFileName()) && isRegularFile (file))
-            files.add (file);
-    }
-
-    files.sort();
-    result.addArray (files);
+    const auto& entries = entriesOf (toScan.folder);
+    result.addArray (entries.presetFiles);
 
     if (! recursive || toScan.depth >= maxScanDepth)
         return;
 
-    subFolders.sort();
-
-    for (const auto& subFolder : subFolders)
+    for (const auto& subFolder : entries.subFolders)
     {
-        const FolderToScan next { subFolder, toScan.depth + 1 };
+        FolderToScan next { subFolder.folder, toScan.depth + 1 };
 
-        if (subFolder.isSymbolicLink())
+        if (subFolder.isLink)
+        {
             linkedFolders.push_back (next);
-        else
-            collectPresetFiles (next, true, visitedFolders, linkedFolders, result);
+            continue;
+        }
+
+        // A folder that is no link stands for itself inside the folder it is in.
+        next.canonical = canonical / pathOf (subFolder.folder.getFileName());
+        collectPresetFiles (next, true, entriesOf, visitedFolders, linkedFolders, result);
     }
 }
+
 } // namespace
 
 juce::String withinUtf8Bytes (juce::String text, int maxBytes)
@@ -121,7 +121,59 @@ bool isPresetFileName (const juce::String& fileName)
                                                    : fileName.endsWithIgnoreCase (presetExtension);
 }
 
+FolderEntries readFolderEntries (const juce::File& folder)
+{
+    // Entries of one folder share its path, so their names give the order of their
+    // paths (the framework's order of files) at a fraction of the cost.
+    using NamedFile = std::pair<juce::String, juce::File>;
+    std::vector<NamedFile> files, subFolders;
+    const auto folderPath = folder.getFullPathName() + juce::File::getSeparatorString();
+    std::error_code error;
+
+    // The type of most entries comes with the listing; only links are looked up.
+    for (std::filesystem::directory_iterator it (pathOf (folder), error), end; ! error && it != end; it.increment (error))
+    {
+        const auto utf8Name = it->path().filename().u8string();
+        auto name = juce::String::fromUTF8 (reinterpret_cast<const char*> (utf8Name.data()), (int) utf8Name.size());
+
+        if (name.containsOnly ("."))
+            continue;
+
+        auto file = juce::File::createFileWithoutCheckingPath (folderPath + name);
+        std::error_code typeError;
+
+        if (it->is_directory (typeError))
+            subFolders.emplace_back (std::move (name), std::move (file));
+        else if (isPresetFileName (name) && it->is_regular_file (typeError))
+            files.emplace_back (std::move (name), std::move (file));
+    }
+
+    const auto byName = [] (const NamedFile& a, const NamedFile& b)
+    { return (juce::File::areFileNamesCaseSensitive() ? a.first.compare (b.first) : a.first.compareIgnoreCase (b.first)) < 0; };
+
+    std::sort (files.begin(), files.end(), byName);
+    std::sort (subFolders.begin(), subFolders.end(), byName);
+
+    FolderEntries entries;
+    entries.presetFiles.ensureStorageAllocated ((int) files.size());
+
+    for (auto& [name, file] : files)
+        entries.presetFiles.add (std::move (file));
+
+    for (auto& [name, subFolder] : subFolders)
+        entries.subFolders.push_back ({ subFolder, subFolder.isSymbolicLink() });
+
+    return entries;
+}
+
 juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive)
+{
+    std::list<FolderEntries> read; // each folder's entries stay put until the scan ends
+    return findPresetFiles (folder, recursive, [&read] (const juce::File& f) -> const FolderEntries&
+                            { return read.emplace_back (readFolderEntries (f)); });
+}
+
+juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive, const FolderEntriesSource& entriesOf)
 {
     juce::Array<juce::File> result;
 
@@ -130,13 +182,13 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursiv
 
     std::set<std::filesystem::path> visitedFolders;
     std::vector<FolderToScan> linkedFolders;
-    collectPresetFiles ({ folder, 0 }, recursive, visitedFolders, linkedFolders, result);
+    collectPresetFiles ({ folder, 0 }, recursive, entriesOf, visitedFolders, linkedFolders, result);
 
     // Every folder is scanned once, by the canonical path it stands for, so a link
     // back into the tree ends there; a folder that can be reached without a link
     // is reached that way first and keeps its own path.
     for (size_t i = 0; i < linkedFolders.size(); ++i)
-        collectPresetFiles (linkedFolders[i], true, visitedFolders, linkedFolders, result);
+        collectPresetFiles (linkedFolders[i], true, entriesOf, visitedFolders, linkedFolders, result);
 
     return result;
 }

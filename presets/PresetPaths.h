@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+#include <vector>
+
 // Building and scanning paths of the preset tree. Every path built from a name or
 // an id goes through childInside, so that no name can leave the folder it was
 // meant for, and every scan uses isPresetFileName, so that whatever a scan lists
@@ -34,12 +37,32 @@ bool isRegularFile (const juce::File& file);
 // are turned back into file names with the extension exactly as written here.
 bool isPresetFileName (const juce::String& fileName);
 
+// What one folder holds: its preset files and its sub-folders, each in name order.
+struct FolderEntries
+{
+    struct SubFolder
+    {
+        juce::File folder;
+        bool isLink = false;
+    };
+
+    juce::Array<juce::File> presetFiles;
+    std::vector<SubFolder> subFolders;
+};
+
+FolderEntries readFolderEntries (const juce::File& folder);
+
+// Where a scan takes each folder's entries from: readFolderEntries, or what a
+// cache kept of them.
+using FolderEntriesSource = std::function<const FolderEntries&(const juce::File& folder)>;
+
 // The preset files in folder, and with recursive in all the folders below it,
 // in name order within each folder. Every folder is scanned once however many
 // links lead to it, so a link back into the tree ends there, and under its own
 // path when it can be reached without a link. The store's import and the
 // editor's preset list both scan through here.
 juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive);
+juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive, const FolderEntriesSource& entriesOf);
 
 // A free name next to target for writing it through a temporary file.
 juce::File temporarySiblingFor (const juce::File& target, bool hidden);

@@ -8,6 +8,7 @@ target_sources (zrx_tests PRIVATE
     presets/FactoryPresetsTest.cpp
     presets/LegacyImportTest.cpp
     presets/ParameterHost.cpp
+    presets/PresetFolderCacheTest.cpp
     presets/PresetIdsTest.cpp
     presets/PresetLoadTest.cpp
     presets/PresetOrderingTest.cpp

@@ -1751,3 +1751,32 @@ TEST_F (EditorPresetsInWindow, APresetWithWhiteSpaceAtANameEndLoadsStepsAndDelet
     EXPECT_FALSE (presets.getChildFile ("User/Keys .kyv").exists());
     EXPECT_FLOAT_EQ (valueInFile (presets.getChildFile ("User/Keys.kyv"), ParameterIds::tubeMix), 77.0f);
 }
+
+// A library in place long before it is read (its folders' times an hour back), as
+// a user's is: what another program adds, renames or removes shows at the next
+// step and menu all the same.
+TEST_F (EditorPresetsInWindow, TheArrowsAndMenuFollowChangesToALibraryInPlaceLongBefore)
+{
+    ageFolders (presets);
+    ageFolders (legacy);
+    editor().loadPresetByName ("User/Live/Stage");
+    ASSERT_TRUE (presetRowIds (editor()).contains ("User/Mine")); // every folder read
+
+    writePreset (presets.getChildFile ("User/Live/Encore.kyv"), 46.0f);
+    ASSERT_TRUE (presets.getChildFile ("User/Mine.kyv").moveFileTo (presets.getChildFile ("User/Yours.kyv")));
+    ASSERT_TRUE (legacy.getChildFile ("Legacy/Old.kyv").deleteFile());
+
+    click (editor().prevPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Live/Encore");
+    EXPECT_FLOAT_EQ (tubeMix(), 46.0f);
+
+    const auto ids = presetRowIds (editor());
+    EXPECT_TRUE (ids.contains ("User/Yours"));
+    EXPECT_FALSE (ids.contains ("User/Mine"));
+    EXPECT_FALSE (ids.contains ("Legacy/Old"));
+
+    editor().loadPresetByName ("User/Older");
+    click (editor().nextPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Yours");
+    EXPECT_FLOAT_EQ (tubeMix(), 11.0f);
+}
