@@ -198,15 +198,17 @@ juce::File temporarySiblingFor (const juce::File& target, bool hidden)
     const auto folder = target.getParentDirectory();
     const auto extension = target.getFileExtension();
 
-    // Room for the dot, "_temp", eight hex digits and the extension within the
-    // longest file name.
+    // Its name ends past the extension, so that no scan lists a file while it is
+    // written, nor one that a crash left behind. Room for the dot, "_temp", eight
+    // hex digits, the extension and the ending within the longest file name.
+    const juce::String ending (".tmp");
     const auto base = withinUtf8Bytes (target.getFileNameWithoutExtension(),
-                                       maxFileNameBytes - (int) (1 + 5 + 8 + extension.getNumBytesAsUTF8()));
+                                       maxFileNameBytes - (int) (1 + 5 + 8 + extension.getNumBytesAsUTF8() + ending.getNumBytesAsUTF8()));
     const auto prefix = (hidden ? "." : "") + base + "_temp";
 
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const auto name = prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + extension;
+        const auto name = prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + extension + ending;
         const auto candidate = childInside (folder, name);
 
         if (candidate != juce::File() && ! candidate.exists())

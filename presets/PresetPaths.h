@@ -64,6 +64,7 @@ using FolderEntriesSource = std::function<const FolderEntries&(const juce::File&
 juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive);
 juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive, const FolderEntriesSource& entriesOf);
 
-// A free name next to target for writing it through a temporary file.
+// A free name next to target for writing it through a temporary file; no scan
+// takes it for a preset.
 juce::File temporarySiblingFor (const juce::File& target, bool hidden);
 } // namespace PresetPaths

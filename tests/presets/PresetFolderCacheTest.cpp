@@ -120,3 +120,20 @@ TEST_F (PresetFolderCacheTest, AChangeThatKeepsTheTimeOfAFreshlyChangedFolderIsS
     EXPECT_TRUE (scan.changed);
     EXPECT_TRUE (listed (scan.files).contains ("Other/Late.kyv"));
 }
+
+// A writer's temporary file never shows as a preset, not even for the moment it
+// exists: the list would show a half-written preset under a name of its own.
+TEST_F (PresetFolderCacheTest, AWritersTemporaryFileIsNeverListed)
+{
+    const auto target = user.getChildFile ("Other/D.kyv");
+
+    for (const auto hidden : { false, true })
+    {
+        const auto temporary = PresetPaths::temporarySiblingFor (target, hidden);
+        ASSERT_NE (temporary, juce::File());
+        writeText (temporary, "<ZRXParamsV3_RESET>");
+        EXPECT_FALSE (PresetPaths::isPresetFileName (temporary.getFileName())) << temporary.getFileName();
+    }
+
+    EXPECT_EQ (listed (PresetFolderCache (user).scan().files).joinIntoString (", "), "A.kyv, Deep/1/2/B.kyv, Deep/1/2/C.kyv, Other/D.kyv");
+}
