@@ -233,6 +233,7 @@ public:
 
     juce::Component::SafePointer<juce::CallOutBox> presetMenuCallout, stateMenuCallout;
     juce::uint32 presetMenuReopenBlockedUntilMs = 0;
+    juce::uint32 presetStepKeysQueuedUntilMs = 0; // arrow presses before this waited while a step ran
     std::unique_ptr<InfoKeyListener> infoKeyListener;
     std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
     std::unique_ptr<juce::LookAndFeel> hitboxLookAndFeel;

@@ -1,6 +1,7 @@
 #include "BrasswickZRXAudioProcessorEditor.h"
 
 #include "editor/ChoiceParameters.h"
+#include "engine/MillisecondClock.h"
 #include "engine/ParameterLayout.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@ using Editor = BrasswickZRXAudioProcessorEditor;
 
 constexpr int slotSwitchTrackingPauseMs = 60;
 constexpr float clickFlashAlpha = 0.4f;
+
+// Shorter than the key repeat of the common systems, longer than it takes to
+// hand over the presses that waited while a step ran.
+constexpr juce::uint32 queuedStepKeyGapMs = 10;
 
 int activeSlotOf (const BrasswickZRXAudioProcessor& processor)
 {
@@ -73,6 +78,27 @@ void stepPreset (Editor& editor, int step)
 
     const auto count = (int) list.size();
     editor.loadPresetByName (list[(size_t) ((count + step + index) % count)].id);
+    editor.presetStepKeysQueuedUntilMs = MillisecondClock::now() + queuedStepKeyGapMs;
+}
+
+bool isPresetStepCommand (int command)
+{
+    return command == nextPresetCommand || command == previousPresetCommand;
+}
+
+// The repeats of a held arrow that came in while a step ran are handed over all
+// at once when it ends. Each that comes within the gap of the step, or of the one
+// before, is taken and dropped, so the steps stop with the key instead of running
+// on through the queue.
+bool dropsQueuedStepKey (Editor& editor, int command)
+{
+    const auto now = MillisecondClock::now();
+
+    if (! isPresetStepCommand (command) || now >= editor.presetStepKeysQueuedUntilMs)
+        return false;
+
+    editor.presetStepKeysQueuedUntilMs = now + queuedStepKeyGapMs;
+    return true;
 }
 
 // Flips an on/off parameter inside one gesture, so a host records one edit.
@@ -290,7 +316,9 @@ bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (command == 0 || (isMenuOpen (*editor) && ! closesThePresetMenu (*editor, command)))
         return false;
 
-    editor->handleCommandMessage (command);
+    if (! dropsQueuedStepKey (*editor, command))
+        editor->handleCommandMessage (command);
+
     return true;
 }
 

@@ -1752,6 +1752,48 @@ TEST_F (EditorPresetsInWindow, APresetWithWhiteSpaceAtANameEndLoadsStepsAndDelet
     EXPECT_FLOAT_EQ (valueInFile (presets.getChildFile ("User/Keys.kyv"), ParameterIds::tubeMix), 77.0f);
 }
 
+// A held Shift+Right: the repeats that came in while a step ran reach the editor
+// together when it ends. They are dropped rather than stepped through one after
+// another, so the steps stop with the key; the next repeat steps again.
+TEST_F (EditorPresetsInWindow, RepeatsOfAHeldArrowThatWaitedForAStepAreDropped)
+{
+    DrivenClock clock;
+    editor().loadPresetByName ("User/Foo");
+    clock.advance (100);
+
+    const auto keyRepeatMs = 33u; // the fastest auto-repeat of the common systems
+
+    struct Burst
+    {
+        juce::KeyPress key;
+        int presses;
+        const char* loads;
+    };
+
+    const Burst bursts[] {
+        { shiftRight, 1, "User/Live/Stage" },
+        { shiftRight, 6, "User/Mine" },
+        { shiftRight, 2, "User/Older" },
+        { shiftLeft, 4, "User/Mine" },
+    };
+
+    for (const auto& burst : bursts)
+    {
+        SCOPED_TRACE (burst.loads);
+
+        for (int i = 0; i < burst.presses; ++i)
+            press (burst.key);
+
+        EXPECT_EQ (editor().slotPresetNames[active()], burst.loads);
+        EXPECT_EQ (processorSlotName (active()), burst.loads);
+        clock.advance (keyRepeatMs);
+    }
+
+    // Released: nothing more waits, and nothing more steps.
+    runMessageLoopFor (30);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Mine");
+}
+
 // A library in place long before it is read (its folders' times an hour back), as
 // a user's is: what another program adds, renames or removes shows at the next
 // step and menu all the same.
