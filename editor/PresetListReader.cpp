@@ -111,18 +111,11 @@ void PresetListReader::buildList()
     // What stays keeps its place; what is new goes in where the sort puts it, which
     // takes far fewer comparisons than sorting the lot while only a few changed.
     std::vector<PresetEntry> kept, added;
-    std::vector<juce::File> keptFiles;
     kept.reserve (scanned.size());
-    keptFiles.reserve (scanned.size());
 
     for (size_t i = 0; i < list.size(); ++i)
-    {
         if (const auto now = nowFiles.find (list[i].id); now != nowFiles.end() && now->second == listFiles[i])
-        {
             kept.push_back (std::move (list[i]));
-            keptFiles.push_back (std::move (listFiles[i]));
-        }
-    }
 
     for (size_t i = 0; i < scanned.size(); ++i)
         if (const auto before = filesById.find (scanned[i].id); before == filesById.end() || before->second != scannedFiles[i])

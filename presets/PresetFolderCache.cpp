@@ -8,9 +8,8 @@ constexpr auto settlingTime = std::chrono::seconds (2);
 
 std::filesystem::file_time_type modificationTimeOf (const juce::File& folder)
 {
-    const auto utf8 = folder.getFullPathName().toStdString();
     std::error_code error;
-    const auto time = std::filesystem::last_write_time (std::filesystem::path (std::u8string (utf8.begin(), utf8.end())), error);
+    const auto time = std::filesystem::last_write_time (PresetPaths::filesystemPathOf (folder), error);
     return error ? std::filesystem::file_time_type::min() : time;
 }
 } // namespace

@@ -17,15 +17,10 @@ std::filesystem::path pathOf (const juce::String& path)
     return std::filesystem::path (std::u8string (utf8.begin(), utf8.end()));
 }
 
-std::filesystem::path pathOf (const juce::File& file)
-{
-    return pathOf (file.getFullPathName());
-}
-
 std::filesystem::path canonicalPathOf (const juce::File& folder)
 {
     std::error_code error;
-    auto canonical = std::filesystem::canonical (pathOf (folder), error);
+    auto canonical = std::filesystem::canonical (filesystemPathOf (folder), error);
     return error ? std::filesystem::path() : canonical;
 }
 
@@ -104,6 +99,11 @@ bool isPlainRelativePath (const juce::String& relativePath)
     return ! segments.contains ("..");
 }
 
+std::filesystem::path filesystemPathOf (const juce::File& file)
+{
+    return pathOf (file.getFullPathName());
+}
+
 bool existsAsFile (const juce::File& file)
 {
     return file != juce::File() && file.existsAsFile();
@@ -112,7 +112,7 @@ bool existsAsFile (const juce::File& file)
 bool isRegularFile (const juce::File& file)
 {
     std::error_code error;
-    return file != juce::File() && std::filesystem::is_regular_file (pathOf (file), error);
+    return file != juce::File() && std::filesystem::is_regular_file (filesystemPathOf (file), error);
 }
 
 bool isPresetFileName (const juce::String& fileName)
@@ -131,7 +131,7 @@ FolderEntries readFolderEntries (const juce::File& folder)
     std::error_code error;
 
     // The type of most entries comes with the listing; only links are looked up.
-    for (std::filesystem::directory_iterator it (pathOf (folder), error), end; ! error && it != end; it.increment (error))
+    for (std::filesystem::directory_iterator it (filesystemPathOf (folder), error), end; ! error && it != end; it.increment (error))
     {
         const auto utf8Name = it->path().filename().u8string();
         auto name = juce::String::fromUTF8 (reinterpret_cast<const char*> (utf8Name.data()), (int) utf8Name.size());

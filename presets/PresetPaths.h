@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -29,6 +30,9 @@ juce::File childInside (const juce::File& folder, const juce::String& relativePa
 bool isPlainRelativePath (const juce::String& relativePath);
 
 bool existsAsFile (const juce::File& file);
+
+// The file's path for the standard library's file functions.
+std::filesystem::path filesystemPathOf (const juce::File& file);
 
 // A plain file, not a pipe or a device, which reading or copying could block on.
 bool isRegularFile (const juce::File& file);

@@ -7,11 +7,6 @@
 
 namespace
 {
-std::filesystem::path pathOf (const juce::File& file)
-{
-    return std::filesystem::path (file.getFullPathName().toStdString());
-}
-
 // A library of presets in folders of several depths, next to a file of another kind.
 class PresetFolderCacheTest : public ::testing::Test
 {
@@ -111,7 +106,7 @@ TEST_F (PresetFolderCacheTest, AChangeThatKeepsTheTimeOfAFreshlyChangedFolderIsS
     PresetFolderCache cache (user);
     ASSERT_EQ (cache.scan().files.size(), 4);
 
-    const auto other = pathOf (user.getChildFile ("Other"));
+    const auto other = PresetPaths::filesystemPathOf (user.getChildFile ("Other"));
     const auto timeBefore = std::filesystem::last_write_time (other);
     writeText (user.getChildFile ("Other/Late.kyv"), "x");
     std::filesystem::last_write_time (other, timeBefore);
