@@ -1,6 +1,7 @@
 #include "PresetListReader.h"
 
 #include "PresetListFunctions.h"
+#include "presets/PresetPaths.h"
 
 #include <cstring>
 #include <string_view>
@@ -114,11 +115,11 @@ void PresetListReader::buildList()
     kept.reserve (scanned.size());
 
     for (size_t i = 0; i < list.size(); ++i)
-        if (const auto now = nowFiles.find (list[i].id); now != nowFiles.end() && now->second == listFiles[i])
+        if (const auto now = nowFiles.find (list[i].id); now != nowFiles.end() && PresetPaths::isSamePath (now->second, listFiles[i]))
             kept.push_back (std::move (list[i]));
 
     for (size_t i = 0; i < scanned.size(); ++i)
-        if (const auto before = filesById.find (scanned[i].id); before == filesById.end() || before->second != scannedFiles[i])
+        if (const auto before = filesById.find (scanned[i].id); before == filesById.end() || ! PresetPaths::isSamePath (before->second, scannedFiles[i]))
             added.push_back (std::move (scanned[i]));
 
     constexpr size_t maxInsertions = 256;

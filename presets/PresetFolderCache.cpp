@@ -1,5 +1,7 @@
 #include "PresetFolderCache.h"
 
+#include <algorithm>
+
 namespace
 {
 // Longer than the coarsest clock of a file system that keeps modification times
@@ -34,7 +36,7 @@ PresetFolderCache::Scan PresetFolderCache::scan()
 
     // Without a folder read anew the scan walked the very entries of the last one,
     // unless the folder itself has gone.
-    const auto changed = (anyFolderRead || files.size() != lastFiles.size()) && files != lastFiles;
+    const auto changed = (anyFolderRead || files.size() != lastFiles.size()) && ! std::equal (files.begin(), files.end(), lastFiles.begin(), lastFiles.end(), PresetPaths::isSamePath);
 
     if (changed)
         lastFiles = files;

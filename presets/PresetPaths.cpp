@@ -1,5 +1,6 @@
 #include "PresetPaths.h"
 
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <set>
@@ -99,6 +100,11 @@ bool isPlainRelativePath (const juce::String& relativePath)
     return ! segments.contains ("..");
 }
 
+bool isSamePath (const juce::File& a, const juce::File& b)
+{
+    return std::strcmp (a.getFullPathName().toRawUTF8(), b.getFullPathName().toRawUTF8()) == 0;
+}
+
 std::filesystem::path filesystemPathOf (const juce::File& file)
 {
     return pathOf (file.getFullPathName());
@@ -148,8 +154,12 @@ FolderEntries readFolderEntries (const juce::File& folder)
             files.emplace_back (std::move (name), std::move (file));
     }
 
+    // With case telling names apart, UTF-8 bytes order names as their characters do.
     const auto byName = [] (const NamedFile& a, const NamedFile& b)
-    { return (juce::File::areFileNamesCaseSensitive() ? a.first.compare (b.first) : a.first.compareIgnoreCase (b.first)) < 0; };
+    {
+        return (juce::File::areFileNamesCaseSensitive() ? std::strcmp (a.first.toRawUTF8(), b.first.toRawUTF8())
+                                                        : a.first.compareIgnoreCase (b.first)) < 0;
+    };
 
     std::sort (files.begin(), files.end(), byName);
     std::sort (subFolders.begin(), subFolders.end(), byName);

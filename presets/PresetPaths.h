@@ -31,6 +31,10 @@ bool isPlainRelativePath (const juce::String& relativePath);
 
 bool existsAsFile (const juce::File& file);
 
+// The two paths are the same byte for byte: quicker than the framework's
+// comparison, which decodes both, and a rename in letter case alone counts.
+bool isSamePath (const juce::File& a, const juce::File& b);
+
 // The file's path for the standard library's file functions.
 std::filesystem::path filesystemPathOf (const juce::File& file);
 
