@@ -30,6 +30,8 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/presets/PresetFileReader.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileText.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetFileWriter.cpp
+    ${ZRX_SOURCE_DIR}/presets/NaturalOrderKey.cpp
+    ${ZRX_SOURCE_DIR}/presets/PresetFolderCache.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetManager.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetOrdering.cpp
     ${ZRX_SOURCE_DIR}/presets/PresetPaths.cpp
@@ -54,6 +56,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/editor/EditorInfoPanel.cpp
     ${ZRX_SOURCE_DIR}/editor/ChoiceParameters.cpp
     ${ZRX_SOURCE_DIR}/editor/PresetListFunctions.cpp
+    ${ZRX_SOURCE_DIR}/editor/PresetListReader.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/EmbeddedFonts.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/KyvLookAndFeels.cpp
     ${ZRX_SOURCE_DIR}/editor/lookandfeel/LumoLookAndFeel.cpp

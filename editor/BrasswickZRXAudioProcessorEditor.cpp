@@ -397,15 +397,19 @@ void BrasswickZRXAudioProcessorEditor::mirrorProcessorSlots()
     slotAButton.setActive (active == 0);
     slotBButton.setActive (active != 0);
 
+    // A name is kept as stored: "User/Keys " is another preset than "User/Keys".
     for (int slot = 0; slot < 2; ++slot)
-        slotPresetNames[slot] = audioProcessor.getSlotPresetName (slot).trim();
+        slotPresetNames[slot] = audioProcessor.getSlotPresetName (slot);
 
-    if (slotPresetNames[0].isEmpty() || slotPresetNames[1].isEmpty())
+    const auto isBlank = [] (const juce::String& name)
+    { return name.trim().isEmpty(); };
+
+    if (isBlank (slotPresetNames[0]) || isBlank (slotPresetNames[1]))
     {
         const auto id = findDefaultPresetId (presetList);
 
         for (auto& name : slotPresetNames)
-            if (name.isEmpty())
+            if (isBlank (name))
                 name = id;
 
         audioProcessor.setSlotPresetName (0, slotPresetNames[0]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PresetListFunctions.h"
+#include "editor/PresetListReader.h"
 #include "editor/dialogs/DialogRegistrar.h"
 #include "editor/lookandfeel/KyvLookAndFeels.h"
 #include "editor/lookandfeel/LumoLookAndFeel.h"
@@ -145,6 +146,7 @@ public:
     void blockPresetMenuReopen();
     void showPresetMenu();
     std::vector<KyvDialog::PresetMenuRow> buildPresetMenuRows();
+    std::vector<KyvDialog::PresetMenuRow> groupPresetMenuRows() const;
     void closePresetMenu();
     void releasePresetNavHoverLock();
     void updatePresetNavHover();
@@ -207,8 +209,19 @@ public:
     juce::Image backgroundImage;
     PresetManager* presetManager = nullptr;
     std::vector<PresetEntry> presetList;
-    std::map<juce::String, juce::File> presetListFiles; // each listed id's file, as scanned
+    PresetFilesById presetListFiles; // each listed id's file, as scanned
     bool presetListLoaded = false;
+    juce::uint64 presetListVersion = 0; // the shared reader's version the list was copied at
+    std::vector<KyvDialog::PresetMenuRow> presetMenuRows; // the list's menu rows, none marked; empty until built
+
+    // Where each slot last stepped to or picked in the list, and the slot's name
+    // then: while the slot keeps that name, a step goes on from there, so a preset
+    // that could not be read is passed rather than tried again.
+    struct PresetListPosition
+    {
+        juce::String slotName, id;
+    };
+    PresetListPosition presetListPositions[2];
     std::map<juce::String, bool> expandedCategories;
 
     std::atomic<bool> presetLabelDirty { false }, bypassChanged { false }, stateButtonsDirty { false }, clipModeDirty { false };
@@ -220,6 +233,7 @@ public:
 
     juce::Component::SafePointer<juce::CallOutBox> presetMenuCallout, stateMenuCallout;
     juce::uint32 presetMenuReopenBlockedUntilMs = 0;
+    juce::uint32 presetStepKeysQueuedUntilMs = 0; // arrow presses before this waited while a step ran
     std::unique_ptr<InfoKeyListener> infoKeyListener;
     std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
     std::unique_ptr<juce::LookAndFeel> hitboxLookAndFeel;

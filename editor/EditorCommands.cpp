@@ -1,6 +1,7 @@
 #include "BrasswickZRXAudioProcessorEditor.h"
 
 #include "editor/ChoiceParameters.h"
+#include "engine/MillisecondClock.h"
 #include "engine/ParameterLayout.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@ using Editor = BrasswickZRXAudioProcessorEditor;
 
 constexpr int slotSwitchTrackingPauseMs = 60;
 constexpr float clickFlashAlpha = 0.4f;
+
+// Shorter than the key repeat of the common systems, longer than it takes to
+// hand over the presses that waited while a step ran.
+constexpr juce::uint32 queuedStepKeyGapMs = 10;
 
 int activeSlotOf (const BrasswickZRXAudioProcessor& processor)
 {
@@ -34,10 +39,25 @@ void selectSlot (Editor& editor, int slot)
     editor.updatePresetDisplay();
 }
 
-// Steps through the preset list from the active slot's preset, wrapping at both
-// ends; a preset missing from the list counts as standing before the first one.
-// The preset is found by its exact id first: names that differ only in letter
-// case are two presets on a file system that tells them apart. The list is read
+// The index of the entry listed under id, or -1. The very id comes first: names
+// that differ only in letter case or in white space at an end are two presets
+// where the file system tells them apart.
+int findListedPreset (const std::vector<PresetEntry>& list, const juce::String& id)
+{
+    auto found = std::find_if (list.begin(), list.end(), [&id] (const PresetEntry& entry)
+                               { return entry.id == id; });
+
+    if (found == list.end())
+        found = std::find_if (list.begin(), list.end(), [trimmed = id.trim()] (const PresetEntry& entry)
+                              { return entry.id.equalsIgnoreCase (trimmed); });
+
+    return found == list.end() ? -1 : (int) std::distance (list.begin(), found);
+}
+
+// Steps through the preset list, wrapping at both ends, from where this slot last
+// stepped or picked while it still has the name it had then (a preset that could
+// not be read leaves the name as it was), else from the slot's preset; a preset
+// missing from the list counts as standing before the first one. The list is read
 // from the folders anew, as another instance or a file manager may have changed them.
 void stepPreset (Editor& editor, int step)
 {
@@ -48,22 +68,37 @@ void stepPreset (Editor& editor, int step)
     if (editor.presetManager == nullptr || list.empty())
         return;
 
-    auto current = editor.slotPresetNames[activeSlotOf (editor.audioProcessor)].trim();
+    const auto active = activeSlotOf (editor.audioProcessor);
+    const auto& current = editor.slotPresetNames[active];
+    const auto& position = editor.presetListPositions[active];
+    auto index = position.slotName == current ? findListedPreset (list, position.id) : -1;
 
-    if (current.isEmpty())
-        current = list.front().id;
+    if (index < 0)
+        index = current.trim().isEmpty() ? 0 : juce::jmax (0, findListedPreset (list, current));
 
-    auto found = std::find_if (list.begin(), list.end(), [&current] (const PresetEntry& entry)
-                               { return entry.id == current; });
-
-    if (found == list.end())
-        found = std::find_if (list.begin(), list.end(), [&current] (const PresetEntry& entry)
-                              { return entry.id.equalsIgnoreCase (current); });
-
-    const auto index = found == list.end() ? 0 : (int) std::distance (list.begin(), found);
     const auto count = (int) list.size();
-
     editor.loadPresetByName (list[(size_t) ((count + step + index) % count)].id);
+    editor.presetStepKeysQueuedUntilMs = MillisecondClock::now() + queuedStepKeyGapMs;
+}
+
+bool isPresetStepCommand (int command)
+{
+    return command == nextPresetCommand || command == previousPresetCommand;
+}
+
+// The repeats of a held arrow that came in while a step ran are handed over all
+// at once when it ends. Each that comes within the gap of the step, or of the one
+// before, is taken and dropped, so the steps stop with the key instead of running
+// on through the queue.
+bool dropsQueuedStepKey (Editor& editor, int command)
+{
+    const auto now = MillisecondClock::now();
+
+    if (! isPresetStepCommand (command) || now >= editor.presetStepKeysQueuedUntilMs)
+        return false;
+
+    editor.presetStepKeysQueuedUntilMs = now + queuedStepKeyGapMs;
+    return true;
 }
 
 // Flips an on/off parameter inside one gesture, so a host records one edit.
@@ -281,7 +316,9 @@ bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (command == 0 || (isMenuOpen (*editor) && ! closesThePresetMenu (*editor, command)))
         return false;
 
-    editor->handleCommandMessage (command);
+    if (! dropsQueuedStepKey (*editor, command))
+        editor->handleCommandMessage (command);
+
     return true;
 }
 

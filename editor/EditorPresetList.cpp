@@ -8,35 +8,18 @@ void BrasswickZRXAudioProcessorEditor::refreshPresetList()
     if (presetManager == nullptr)
         return;
 
-    presetList.clear();
-    presetListFiles.clear();
+    // Read again only where the folders changed; the menu's rows follow the list.
+    auto& reader = PresetListReader::shared();
+    reader.refresh (*presetManager);
 
-    std::vector<juce::String> ids;
-    std::vector<juce::File> files;
-    const auto root = getPresetRootFolder (presetManager);
-    scanPresetFolder (root, root, ids, files);
-    const auto ownPresets = ids.size();
-
-    // An earlier folder's preset that was imported is listed as its copy, or not at
-    // all once the copy was deleted: it must not come back from the earlier folder.
-    const auto imported = presetManager->readImportedLegacyPresets();
-    std::vector<bool> isImported (ownPresets, false);
-
-    for (const auto& legacyFolder : presetManager->findLegacyPresetFolders())
+    if (reader.version() != presetListVersion)
     {
-        const auto firstOfFolder = files.size();
-        scanPresetFolder (legacyFolder, legacyFolder, ids, files);
-
-        for (auto i = firstOfFolder; i < files.size(); ++i)
-            isImported.push_back (imported.count (PresetManager::importKeyFor (files[i], legacyFolder)) > 0);
+        presetList = reader.entries();
+        presetListFiles = reader.files();
+        presetListVersion = reader.version();
+        presetMenuRows.clear();
     }
 
-    // The first folder that holds an id is the one it loads and deletes from.
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (! isImported[i] && presetListFiles.emplace (ids[i], files[i]).second)
-            presetList.push_back ({ ids[i], ids[i], isFactoryPresetName (ids[i]) });
-
-    sortPresetEntriesById (presetList.begin(), presetList.end());
     presetListLoaded = true;
 }
 
@@ -135,7 +118,12 @@ juce::File BrasswickZRXAudioProcessorEditor::presetFileForId (const juce::String
     if (const auto listed = presetListFiles.find (id); listed != presetListFiles.end())
         return listed->second;
 
-    return presetManager != nullptr ? presetManager->resolvePresetFile (id) : juce::File();
+    // The store trims what it looks up: an id with white space at an end, such as
+    // that of "Keys .kyv", would name its trimmed namesake's file.
+    if (presetManager == nullptr || id != id.trim())
+        return {};
+
+    return presetManager->resolvePresetFile (id);
 }
 
 void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& name)
@@ -143,7 +131,8 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
     if (presetManager == nullptr)
         return;
 
-    auto id = name.trim();
+    // A listed id is taken as it stands: trimmed, "User/Keys " would be "User/Keys".
+    auto id = presetListFiles.count (name) > 0 ? name : name.trim();
 
     if (id.isEmpty())
     {
@@ -153,6 +142,9 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
         id = findDefaultPresetId (presetList);
     }
 
+    const auto active = audioProcessor.getActiveSlot();
+    const juce::ScopeGuard rememberPosition { [this, active, &id]
+                                              { presetListPositions[active] = { slotPresetNames[active], id }; } };
     auto file = presetFileForId (id);
 
     // Only the default preset stands in for another default; a preset the user
@@ -183,7 +175,6 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
 
     auto* bypass = audioProcessor.parameters.getParameter (ParameterIds::bypassOn);
     const auto wasBypassed = bypass != nullptr && bypass->getValue() > 0.5f;
-    const auto active = audioProcessor.getActiveSlot();
 
     suppressParameterTracking (80);
 

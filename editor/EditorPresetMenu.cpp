@@ -62,9 +62,22 @@ std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::buildPre
     // Read anew: another instance or a file manager may have changed the folders.
     refreshPresetList();
 
-    auto groups = groupPresetList();
-    const auto current = slotPresetNames[audioProcessor.isStateA.load() ? 0 : 1];
+    if (presetMenuRows.empty())
+        presetMenuRows = groupPresetMenuRows();
 
+    auto rows = presetMenuRows;
+    const auto& current = slotPresetNames[audioProcessor.isStateA.load() ? 0 : 1];
+
+    for (auto& row : rows)
+        row.isCurrent = row.kind == KyvDialog::PresetMenuRow::preset && row.id == current;
+
+    return rows;
+}
+
+// The menu's rows for the list as it stands, none of them marked as current.
+std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::groupPresetMenuRows() const
+{
+    auto groups = groupPresetList();
     std::vector<juce::String> categories;
 
     for (auto& [category, entries] : groups.categories)
@@ -82,14 +95,14 @@ std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::buildPre
     sortUncategorisedEntries (groups.uncategorised.begin(), groups.uncategorised.end());
 
     std::vector<KyvDialog::PresetMenuRow> rows;
-    rows.reserve (256);
+    rows.reserve (juce::jmax ((size_t) 256, presetList.size() + categories.size() + 4));
 
     for (const auto& category : categories)
     {
         addPresetMenuHeaderRow (rows, category);
 
         for (const auto& entry : groups.categories[category])
-            addPresetMenuItemRow (rows, entry, current);
+            addPresetMenuItemRow (rows, entry, {});
     }
 
     if (! groups.uncategorised.empty())
@@ -97,7 +110,7 @@ std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::buildPre
         addPresetMenuHeaderRow (rows, "User Presets");
 
         for (const auto& entry : groups.uncategorised)
-            addPresetMenuItemRow (rows, entry, current);
+            addPresetMenuItemRow (rows, entry, {});
     }
 
     for (auto kind : { KyvDialog::PresetMenuRow::separator, KyvDialog::PresetMenuRow::saveAction, KyvDialog::PresetMenuRow::deleteAction })

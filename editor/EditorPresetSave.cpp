@@ -99,7 +99,7 @@ void BrasswickZRXAudioProcessorEditor::overwritePresetAction (SafeEditor editor,
 
     if (target.existsAsFile())
     {
-        const auto loaded = editor->presetFileForId (editor->slotPresetNames[editor->audioProcessor.getActiveSlot()].trim());
+        const auto loaded = editor->presetFileForId (editor->slotPresetNames[editor->audioProcessor.getActiveSlot()]);
         const auto named = target == loaded ? cleanName : presetIdForFile (target, getPresetRootFolder (editor->presetManager));
 
         KyvDialog::showConfirmDialog (editor,

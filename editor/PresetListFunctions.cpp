@@ -11,24 +11,14 @@ const juce::String plainDefaultPresetId ("Default");
 const juce::String factoryFolderName ("Factory");
 } // namespace
 
-void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids, std::vector<juce::File>& files)
-{
-    // The store's scan: it follows each linked folder once, so links that loop
-    // cannot keep the editor from opening.
-    const auto found = PresetPaths::findPresetFiles (folder, true);
-    ids.reserve (ids.size() + (size_t) found.size());
-    files.reserve (files.size() + (size_t) found.size());
-
-    for (const auto& file : found)
-    {
-        ids.push_back (presetIdForFile (file, base));
-        files.push_back (file);
-    }
-}
-
 juce::String presetIdForFile (const juce::File& file, const juce::File& base)
 {
-    const auto relative = file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
+    // Inside base, the relative path is the rest of the path; the framework would
+    // look at the disk once for each file to tell it.
+    const auto basePath = juce::File::addTrailingSeparator (base.getFullPathName());
+    const auto& path = file.getFullPathName();
+    const auto isInside = base != juce::File() && path.startsWith (basePath);
+    const auto relative = (isInside ? path.substring (basePath.length()) : file.getRelativePathFrom (base)).replaceCharacter ('\\', '/');
     const auto extensionAt = relative.lastIndexOf (PresetPaths::presetExtension);
     return SavedState::storablePresetName (extensionAt >= 0 ? relative.substring (0, extensionAt) : relative);
 }

@@ -18,12 +18,6 @@ struct PresetGroups
     std::vector<PresetEntry> uncategorised;
 };
 
-// Appends the id of every ".kyv" file below folder, relative to base, with '/'
-// separators and without the extension, and the file itself to files, so that
-// an id can be traced back to the very file it was listed from. The files are
-// those the store's guarded scan finds.
-void scanPresetFolder (const juce::File& folder, const juce::File& base, std::vector<juce::String>& ids, std::vector<juce::File>& files);
-
 // The id a scan lists file under: its path relative to base, with '/' separators
 // and without the extension, in the form a slot stores a name (characters a saved
 // state cannot hold replaced), so that a slot's name finds its entry again.

@@ -1,5 +1,7 @@
 #include "PresetOrdering.h"
 
+#include "NaturalOrderKey.h"
+
 #include <algorithm>
 
 namespace PresetOrdering
@@ -16,25 +18,6 @@ bool naturalLess (const juce::String& x, const juce::String& y)
 bool isDefaultPreset (const PresetEntry& entry)
 {
     return entry.id.equalsIgnoreCase (defaultPresetId);
-}
-
-// Entries that an ordering holds equal, such as the case twins "User/Foo" and
-// "User/foo", fall back to the whole list's order and then to the exact ids, so
-// that every list shows them in the order stepping goes through them, scan after
-// scan.
-template <typename Less>
-auto withTieBreak (Less less)
-{
-    return [less] (const PresetEntry& a, const PresetEntry& b)
-    {
-        if (less (a, b) || less (b, a))
-            return less (a, b);
-
-        if (naturalIdLess (a, b) || naturalIdLess (b, a))
-            return naturalIdLess (a, b);
-
-        return a.id < b.id;
-    };
 }
 } // namespace
 
@@ -62,15 +45,90 @@ bool defaultFirstNameLess (const PresetEntry& a, const PresetEntry& b, bool defa
 }
 } // namespace PresetOrdering
 
+namespace
+{
+// Sorts the range by the order of what sortKey makes of each entry, each key made
+// once: the orderings compare texts naturally, which costs far more per comparison
+// than comparing keys.
+template <typename SortKey>
+void sortByKeys (PresetEntryIterator first, PresetEntryIterator last, SortKey sortKey)
+{
+    using Key = decltype (sortKey (*first));
+    std::vector<Key> keys;
+    std::vector<size_t> order;
+    keys.reserve ((size_t) std::distance (first, last));
+
+    for (auto it = first; it != last; ++it)
+    {
+        order.push_back (keys.size());
+        keys.push_back (sortKey (*it));
+    }
+
+    std::sort (order.begin(), order.end(), [&keys] (size_t a, size_t b)
+               { return keys[a] < keys[b]; });
+
+    std::vector<PresetEntry> sorted;
+    sorted.reserve (order.size());
+
+    for (const auto index : order)
+        sorted.push_back (std::move (first[(std::ptrdiff_t) index]));
+
+    std::move (sorted.begin(), sorted.end(), first);
+}
+
+// The key of an ordering with its tie-break. Entries that an ordering holds equal,
+// such as the case twins "User/Foo" and "User/foo", fall back to the whole list's
+// order and then to the exact ids, so that every list shows them in the order
+// stepping goes through them, scan after scan.
+struct OrderKey
+{
+    int group = 0;
+    NaturalOrderKey text, id;
+    juce::String exactId;
+
+    bool operator<(const OrderKey& other) const
+    {
+        if (group != other.group)
+            return group < other.group;
+
+        if (const auto order = text.compare (other.text); order != 0)
+            return order < 0;
+
+        if (const auto order = id.compare (other.id); order != 0)
+            return order < 0;
+
+        return exactId < other.exactId;
+    }
+};
+
+OrderKey idOrderKey (const PresetEntry& e)
+{
+    return { 0, NaturalOrderKey (e.id), NaturalOrderKey ({}), e.id }; // the id's order is the text's
+}
+} // namespace
+
 void sortPresetEntriesById (PresetEntryIterator first, PresetEntryIterator last)
 {
-    std::sort (first, last, PresetOrdering::withTieBreak (PresetOrdering::naturalIdLess));
+    sortByKeys (first, last, idOrderKey);
+}
+
+void insertPresetEntriesById (std::vector<PresetEntry>& sorted, std::vector<PresetEntry> entries)
+{
+    sorted.reserve (sorted.size() + entries.size());
+
+    for (auto& entry : entries)
+    {
+        const auto key = idOrderKey (entry);
+        const auto place = std::upper_bound (sorted.begin(), sorted.end(), key, [] (const OrderKey& k, const PresetEntry& e)
+                                             { return k < idOrderKey (e); });
+        sorted.insert (place, std::move (entry));
+    }
 }
 
 void sortCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst)
 {
-    std::sort (first, last, PresetOrdering::withTieBreak ([defaultFirst] (const PresetEntry& a, const PresetEntry& b)
-                                                          { return PresetOrdering::defaultFirstNameLess (a, b, defaultFirst); }));
+    sortByKeys (first, last, [defaultFirst] (const PresetEntry& e)
+                { return OrderKey { defaultFirst && PresetOrdering::isDefaultPreset (e) ? 0 : 1, NaturalOrderKey (e.name.toLowerCase()), NaturalOrderKey (e.id), e.id }; });
 }
 
 void sortMenuCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst)
@@ -87,5 +145,6 @@ void sortCategoryNames (PresetNameIterator first, PresetNameIterator last)
 
 void sortUncategorisedEntries (PresetEntryIterator first, PresetEntryIterator last)
 {
-    std::sort (first, last, PresetOrdering::withTieBreak (PresetOrdering::lowerCaseNaturalIdLess));
+    sortByKeys (first, last, [] (const PresetEntry& e)
+                { return OrderKey { 0, NaturalOrderKey (e.id.toLowerCase()), NaturalOrderKey (e.id), e.id }; });
 }

@@ -28,6 +28,9 @@ using PresetEntryIterator = std::vector<PresetEntry>::iterator;
 using PresetNameIterator = std::vector<juce::String>::iterator;
 
 void sortPresetEntriesById (PresetEntryIterator first, PresetEntryIterator last);
+// Puts each of entries into a list in the order of sortPresetEntriesById where
+// that sort would put it, at the cost of a few comparisons each.
+void insertPresetEntriesById (std::vector<PresetEntry>& sorted, std::vector<PresetEntry> entries);
 void sortCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst);
 void sortMenuCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst);
 void sortCategoryNames (PresetNameIterator first, PresetNameIterator last);

@@ -1,6 +1,8 @@
 #include "PresetPaths.h"
 
+#include <cstring>
 #include <filesystem>
+#include <list>
 #include <set>
 #include <vector>
 
@@ -10,16 +12,16 @@ namespace
 {
 constexpr int maxScanDepth = 32;
 
-std::filesystem::path pathOf (const juce::File& file)
+std::filesystem::path pathOf (const juce::String& path)
 {
-    const auto utf8 = file.getFullPathName().toStdString();
+    const auto utf8 = path.toStdString();
     return std::filesystem::path (std::u8string (utf8.begin(), utf8.end()));
 }
 
 std::filesystem::path canonicalPathOf (const juce::File& folder)
 {
     std::error_code error;
-    auto canonical = std::filesystem::canonical (pathOf (folder), error);
+    auto canonical = std::filesystem::canonical (filesystemPathOf (folder), error);
     return error ? std::filesystem::path() : canonical;
 }
 
@@ -27,51 +29,45 @@ struct FolderToScan
 {
     juce::File folder;
     int depth = 0;
+    std::filesystem::path canonical = {}; // worked out when empty
 };
 
 // Lists the preset files of one folder and goes down into its sub-folders, in
 // name order; linked sub-folders are only noted, for after the whole real tree.
 void collectPresetFiles (FolderToScan toScan,
                          bool recursive,
+                         const FolderEntriesSource& entriesOf,
                          std::set<std::filesystem::path>& visitedFolders,
                          std::vector<FolderToScan>& linkedFolders,
                          juce::Array<juce::File>& result)
 {
-    const auto canonical = canonicalPathOf (toScan.folder);
+    const auto canonical = toScan.canonical.empty() ? canonicalPathOf (toScan.folder) : toScan.canonical;
 
     if (canonical.empty() || ! visitedFolders.insert (canonical).second)
         return;
 
-    juce::Array<juce::File> files, subFolders;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (toScan.folder, false, "*", juce::File::findFilesAndDirectories))
-    {
-        const auto& file = entry.getFile();
-
-        if (entry.isDirectory())
-            subFolders.add (file);
-        else if (isPresetFileName (file.getFileName()) && isRegularFile (file))
-            files.add (file);
-    }
-
-    files.sort();
-    result.addArray (files);
+    const auto& entries = entriesOf (toScan.folder);
+    result.addArray (entries.presetFiles);
 
     if (! recursive || toScan.depth >= maxScanDepth)
         return;
 
-    subFolders.sort();
-
-    for (const auto& subFolder : subFolders)
+    for (const auto& subFolder : entries.subFolders)
     {
-        const FolderToScan next { subFolder, toScan.depth + 1 };
+        FolderToScan next { subFolder.folder, toScan.depth + 1 };
 
-        if (subFolder.isSymbolicLink())
+        if (subFolder.isLink)
+        {
             linkedFolders.push_back (next);
-        else
-            collectPresetFiles (next, true, visitedFolders, linkedFolders, result);
+            continue;
+        }
+
+        // A folder that is no link stands for itself inside the folder it is in.
+        next.canonical = canonical / pathOf (subFolder.folder.getFileName());
+        collectPresetFiles (next, true, entriesOf, visitedFolders, linkedFolders, result);
     }
 }
+
 } // namespace
 
 juce::String withinUtf8Bytes (juce::String text, int maxBytes)
@@ -104,6 +100,16 @@ bool isPlainRelativePath (const juce::String& relativePath)
     return ! segments.contains ("..");
 }
 
+bool isSamePath (const juce::File& a, const juce::File& b)
+{
+    return std::strcmp (a.getFullPathName().toRawUTF8(), b.getFullPathName().toRawUTF8()) == 0;
+}
+
+std::filesystem::path filesystemPathOf (const juce::File& file)
+{
+    return pathOf (file.getFullPathName());
+}
+
 bool existsAsFile (const juce::File& file)
 {
     return file != juce::File() && file.existsAsFile();
@@ -112,13 +118,13 @@ bool existsAsFile (const juce::File& file)
 bool isMissing (const juce::File& file)
 {
     std::error_code error;
-    return file == juce::File() || std::filesystem::status (pathOf (file), error).type() == std::filesystem::file_type::not_found;
+    return file == juce::File() || std::filesystem::status (filesystemPathOf (file), error).type() == std::filesystem::file_type::not_found;
 }
 
 bool isRegularFile (const juce::File& file)
 {
     std::error_code error;
-    return file != juce::File() && std::filesystem::is_regular_file (pathOf (file), error);
+    return file != juce::File() && std::filesystem::is_regular_file (filesystemPathOf (file), error);
 }
 
 bool isPresetFileName (const juce::String& fileName)
@@ -127,7 +133,63 @@ bool isPresetFileName (const juce::String& fileName)
                                                    : fileName.endsWithIgnoreCase (presetExtension);
 }
 
+FolderEntries readFolderEntries (const juce::File& folder)
+{
+    // Entries of one folder share its path, so their names give the order of their
+    // paths (the framework's order of files) at a fraction of the cost.
+    using NamedFile = std::pair<juce::String, juce::File>;
+    std::vector<NamedFile> files, subFolders;
+    const auto folderPath = folder.getFullPathName() + juce::File::getSeparatorString();
+    std::error_code error;
+
+    // The type of most entries comes with the listing; only links are looked up.
+    for (std::filesystem::directory_iterator it (filesystemPathOf (folder), error), end; ! error && it != end; it.increment (error))
+    {
+        const auto utf8Name = it->path().filename().u8string();
+        auto name = juce::String::fromUTF8 (reinterpret_cast<const char*> (utf8Name.data()), (int) utf8Name.size());
+
+        if (name.containsOnly ("."))
+            continue;
+
+        auto file = juce::File::createFileWithoutCheckingPath (folderPath + name);
+        std::error_code typeError;
+
+        if (it->is_directory (typeError))
+            subFolders.emplace_back (std::move (name), std::move (file));
+        else if (isPresetFileName (name) && it->is_regular_file (typeError))
+            files.emplace_back (std::move (name), std::move (file));
+    }
+
+    // With case telling names apart, UTF-8 bytes order names as their characters do.
+    const auto byName = [] (const NamedFile& a, const NamedFile& b)
+    {
+        return (juce::File::areFileNamesCaseSensitive() ? std::strcmp (a.first.toRawUTF8(), b.first.toRawUTF8())
+                                                        : a.first.compareIgnoreCase (b.first)) < 0;
+    };
+
+    std::sort (files.begin(), files.end(), byName);
+    std::sort (subFolders.begin(), subFolders.end(), byName);
+
+    FolderEntries entries;
+    entries.presetFiles.ensureStorageAllocated ((int) files.size());
+
+    for (auto& [name, file] : files)
+        entries.presetFiles.add (std::move (file));
+
+    for (auto& [name, subFolder] : subFolders)
+        entries.subFolders.push_back ({ subFolder, subFolder.isSymbolicLink() });
+
+    return entries;
+}
+
 juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive)
+{
+    std::list<FolderEntries> read; // each folder's entries stay put until the scan ends
+    return findPresetFiles (folder, recursive, [&read] (const juce::File& f) -> const FolderEntries&
+                            { return read.emplace_back (readFolderEntries (f)); });
+}
+
+juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive, const FolderEntriesSource& entriesOf)
 {
     juce::Array<juce::File> result;
 
@@ -136,13 +198,13 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursiv
 
     std::set<std::filesystem::path> visitedFolders;
     std::vector<FolderToScan> linkedFolders;
-    collectPresetFiles ({ folder, 0 }, recursive, visitedFolders, linkedFolders, result);
+    collectPresetFiles ({ folder, 0 }, recursive, entriesOf, visitedFolders, linkedFolders, result);
 
     // Every folder is scanned once, by the canonical path it stands for, so a link
     // back into the tree ends there; a folder that can be reached without a link
     // is reached that way first and keeps its own path.
     for (size_t i = 0; i < linkedFolders.size(); ++i)
-        collectPresetFiles (linkedFolders[i], true, visitedFolders, linkedFolders, result);
+        collectPresetFiles (linkedFolders[i], true, entriesOf, visitedFolders, linkedFolders, result);
 
     return result;
 }
@@ -152,15 +214,17 @@ juce::File temporarySiblingFor (const juce::File& target, bool hidden)
     const auto folder = target.getParentDirectory();
     const auto extension = target.getFileExtension();
 
-    // Room for the dot, "_temp", eight hex digits and the extension within the
-    // longest file name.
+    // Its name ends past the extension, so that no scan lists a file while it is
+    // written, nor one that a crash left behind. Room for the dot, "_temp", eight
+    // hex digits, the extension and the ending within the longest file name.
+    const juce::String ending (".tmp");
     const auto base = withinUtf8Bytes (target.getFileNameWithoutExtension(),
-                                       maxFileNameBytes - (int) (1 + 5 + 8 + extension.getNumBytesAsUTF8()));
+                                       maxFileNameBytes - (int) (1 + 5 + 8 + extension.getNumBytesAsUTF8() + ending.getNumBytesAsUTF8()));
     const auto prefix = (hidden ? "." : "") + base + "_temp";
 
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const auto name = prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + extension;
+        const auto name = prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + extension + ending;
         const auto candidate = childInside (folder, name);
 
         if (candidate != juce::File() && ! candidate.exists())

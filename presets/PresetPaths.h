@@ -2,6 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
+#include <functional>
+#include <vector>
+
 // Building and scanning paths of the preset tree. Every path built from a name or
 // an id goes through childInside, so that no name can leave the folder it was
 // meant for, and every scan uses isPresetFileName, so that whatever a scan lists
@@ -32,6 +36,13 @@ bool existsAsFile (const juce::File& file);
 // not gone.
 bool isMissing (const juce::File& file);
 
+// The two paths are the same byte for byte: quicker than the framework's
+// comparison, which decodes both, and a rename in letter case alone counts.
+bool isSamePath (const juce::File& a, const juce::File& b);
+
+// The file's path for the standard library's file functions.
+std::filesystem::path filesystemPathOf (const juce::File& file);
+
 // A plain file, not a pipe or a device, which reading or copying could block on.
 bool isRegularFile (const juce::File& file);
 
@@ -39,13 +50,34 @@ bool isRegularFile (const juce::File& file);
 // are turned back into file names with the extension exactly as written here.
 bool isPresetFileName (const juce::String& fileName);
 
+// What one folder holds: its preset files and its sub-folders, each in name order.
+struct FolderEntries
+{
+    struct SubFolder
+    {
+        juce::File folder;
+        bool isLink = false;
+    };
+
+    juce::Array<juce::File> presetFiles;
+    std::vector<SubFolder> subFolders;
+};
+
+FolderEntries readFolderEntries (const juce::File& folder);
+
+// Where a scan takes each folder's entries from: readFolderEntries, or what a
+// cache kept of them.
+using FolderEntriesSource = std::function<const FolderEntries&(const juce::File& folder)>;
+
 // The preset files in folder, and with recursive in all the folders below it,
 // in name order within each folder. Every folder is scanned once however many
 // links lead to it, so a link back into the tree ends there, and under its own
 // path when it can be reached without a link. The store's import and the
 // editor's preset list both scan through here.
 juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive);
+juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive, const FolderEntriesSource& entriesOf);
 
-// A free name next to target for writing it through a temporary file.
+// A free name next to target for writing it through a temporary file; no scan
+// takes it for a preset.
 juce::File temporarySiblingFor (const juce::File& target, bool hidden);
 } // namespace PresetPaths

@@ -9,6 +9,7 @@ target_sources (zrx_tests PRIVATE
     presets/LegacyImportTest.cpp
     presets/NewFileBatchTest.cpp
     presets/ParameterHost.cpp
+    presets/PresetFolderCacheTest.cpp
     presets/PresetIdsTest.cpp
     presets/PresetLoadTest.cpp
     presets/PresetOrderingTest.cpp

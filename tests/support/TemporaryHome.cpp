@@ -37,3 +37,13 @@ TemporaryHome::~TemporaryHome()
 
     home.deleteRecursively();
 }
+
+void ageFolders (const juce::File& folder)
+{
+    const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findDirectories, juce::File::FollowSymlinks::no))
+        entry.getFile().setLastModificationTime (anHourAgo);
+
+    folder.setLastModificationTime (anHourAgo);
+}

@@ -24,3 +24,7 @@ private:
 
 // A new, empty folder of its own in the temporary folder, made atomically.
 juce::File createUniqueTemporaryFolder (const juce::String& prefix);
+
+// Sets the modification time of folder and of every folder below it an hour back,
+// as for a preset library that was in place long before it is read.
+void ageFolders (const juce::File& folder);

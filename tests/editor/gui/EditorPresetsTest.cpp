@@ -1620,3 +1620,277 @@ TEST_F (EditorPresetsInWindow, AnUntouchedSlotStaysCleanWhenItBecomesActive)
         EXPECT_FALSE (shown->processor.slotDirty[1].load()) << "saved with the project as modified";
     }
 }
+
+// A preset that cannot be read is reported and passed: the next press in the same
+// direction goes on beyond it, while the slot keeps its name, sound and mark.
+TEST_F (EditorPresetsInWindow, TheArrowsGetPastAPresetThatCannotBeReadAndKeepTheSlotMeanwhile)
+{
+    DrivenClock clock;
+    const auto readable = presets.getChildFile ("User/Foo.kyv").loadFileAsString();
+    const auto bytesOf = [] (const juce::String& text)
+    { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+    const char sideFileHeader[] = "\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ";
+
+    struct Case
+    {
+        const char* what;
+        const char* id;
+        juce::MemoryBlock content;
+        const char* before;
+        const char* shownBefore;
+        const char* after;
+        const char* shownAfter;
+    };
+
+    const Case cases[] {
+        { "an empty file", "User/Kilo", {}, "User/Foo", " Foo * ", "User/Live/Stage", " Stage " },
+        { "a file over 64 KiB",
+          "User/Kilo",
+          bytesOf (readable.replaceFirstOccurrenceOf ("</", juce::String::repeatedString (" ", 70000) + "</")),
+          "User/Foo",
+          " Foo * ",
+          "User/Live/Stage",
+          " Stage " },
+        { "a side file another computer left", "User/._Foo", juce::MemoryBlock (sideFileHeader, sizeof (sideFileHeader) - 1), "Legacy/Old", " Old * ", "User/Foo", " Foo " },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto unreadable = presets.getChildFile (juce::String (c.id) + ".kyv");
+        // The framework deletes a file that is to be replaced with no bytes.
+        ASSERT_TRUE (c.content.isEmpty() ? unreadable.create().wasOk() : unreadable.replaceWithData (c.content.getData(), c.content.getSize()));
+        const auto before = valueInFile (editor().presetFileForId (c.before), ParameterIds::tubeMix);
+        const auto after = valueInFile (presets.getChildFile (juce::String (c.after) + ".kyv"), ParameterIds::tubeMix);
+        const auto refused = juce::String (c.id).quoted() + " could not be read. Nothing was loaded.";
+
+        editor().loadPresetByName (c.before);
+        clock.advance (100); // past the load's own parameter changes
+        setParameter (ParameterIds::tubeMix, 0.3f);
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return displayText() == c.shownBefore; }));
+        const auto baseline = processor().formatBaselineList (active());
+
+        // Next reaches it: reported, and the slot stays as it was.
+        press (shiftRight);
+        expectMessage ("Load Preset", refused);
+        expectActiveSlot (c.before, c.shownBefore);
+        EXPECT_FLOAT_EQ (tubeMix(), 30.0f);
+        EXPECT_TRUE (processor().slotDirty[(size_t) active()].load());
+        EXPECT_EQ (processor().formatBaselineList (active()), baseline);
+        answer (true);
+
+        // The next press goes past it.
+        clock.advance (100);
+        press (shiftRight);
+        EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr) << "tried again";
+        expectActiveSlot (c.after, c.shownAfter);
+        EXPECT_FLOAT_EQ (tubeMix(), after);
+
+        // And back: reported from this side too, then passed.
+        clock.advance (100);
+        click (editor().prevPresetButton);
+        expectMessage ("Load Preset", refused);
+        expectActiveSlot (c.after, c.shownAfter);
+        answer (true);
+        clock.advance (100);
+        click (editor().prevPresetButton);
+        EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr) << "tried again";
+        EXPECT_EQ (editor().slotPresetNames[active()], c.before);
+        EXPECT_FLOAT_EQ (tubeMix(), before);
+
+        ASSERT_TRUE (unreadable.deleteFile());
+        clock.advance (100);
+    }
+}
+
+// Names with white space at an end list as files of their own: the row picked, the
+// steps and Delete act on that row's own file, never on its trimmed namesake's.
+TEST_F (EditorPresetsInWindow, APresetWithWhiteSpaceAtANameEndLoadsStepsAndDeletesItsOwnFile)
+{
+    DrivenClock clock;
+
+    struct Case
+    {
+        const char* id;
+        float tubeMix;
+    };
+
+    const Case cases[] {
+        { "User/Keys", 77.0f },
+        { "User/Keys ", 11.0f },
+        { "User/Pad ", 24.0f },
+        { "User/Bass\t", 25.0f },
+        { " Top", 26.0f },
+        { " Drums/Kick", 27.0f },
+    };
+
+    for (const auto& c : cases)
+        writePreset (presets.getChildFile (juce::String (c.id) + ".kyv"), c.tubeMix);
+
+    // Opens the menu with a click on the display and clicks the row that matches,
+    // scrolled into view.
+    const auto clickMenuRow = [this, &clock] (const std::function<bool (const PresetMenuRow&)>& matches)
+    {
+        clock.advance (300); // past the menu's reopen block
+        click (editor().presetDisplayButton);
+        auto* content = openMenuContent();
+        ASSERT_NE (content, nullptr);
+        const auto found = std::find_if (content->visibleRows.begin(), content->visibleRows.end(), matches);
+        ASSERT_NE (found, content->visibleRows.end());
+        const auto index = (int) std::distance (content->visibleRows.begin(), found);
+        content->listBox.scrollToEnsureRowIsOnscreen (index);
+        const auto centre = editor().getLocalArea (&content->listBox, content->listBox.getRowPosition (index, true)).getCentre().toFloat();
+        sendMouse (editor(), centre, juce::ModifierKeys::leftButtonModifier);
+        sendMouse (editor(), centre, {});
+        runMessageLoopFor (30);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id).quoted());
+        clickMenuRow ([&c] (const PresetMenuRow& row)
+                      { return row.kind == PresetMenuRow::preset && row.id == c.id; });
+
+        EXPECT_EQ (dialog<KyvDialog::ConfirmContent>(), nullptr);
+        EXPECT_EQ (editor().slotPresetNames[active()], c.id);
+        EXPECT_EQ (processorSlotName (active()), c.id);
+        EXPECT_FLOAT_EQ (tubeMix(), c.tubeMix);
+
+        juce::StringArray ticked;
+
+        for (const auto& row : editor().buildPresetMenuRows())
+            if (row.isCurrent)
+                ticked.add (row.id);
+
+        EXPECT_EQ (ticked, juce::StringArray (c.id));
+    }
+
+    // "User/Keys" and "User/Keys " stand side by side; the steps reach each one as itself.
+    clickMenuRow ([] (const PresetMenuRow& row)
+                  { return row.id == "User/Keys "; });
+    clock.advance (100);
+    press (shiftRight);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Live/Stage");
+    clock.advance (100);
+    press (shiftLeft);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Keys ");
+    EXPECT_FLOAT_EQ (tubeMix(), 11.0f);
+    clock.advance (100);
+    press (shiftLeft);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Keys");
+    EXPECT_FLOAT_EQ (tubeMix(), 77.0f);
+    clock.advance (100);
+    press (shiftRight);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Keys ");
+    EXPECT_FLOAT_EQ (tubeMix(), 11.0f);
+
+    // Saving as "Keys" replaces the other file, and the question says which.
+    editor().savePresetAsAction();
+    auto* nameDialog = dialog<KyvDialog::PresetNameContent>();
+    ASSERT_NE (nameDialog, nullptr);
+    nameDialog->textEditor.setText ("Keys", false);
+    nameDialog->textEditor.onReturn();
+    runMessageLoopFor (30);
+    expectMessage ("Overwrite Preset", "\"User/Keys\" already exists. Overwrite it?");
+    answer (false);
+
+    // A loaded preset whose file another program renamed to its trimmed name is
+    // not deleted under that name.
+    clickMenuRow ([] (const PresetMenuRow& row)
+                  { return row.id == "User/Pad "; });
+    ASSERT_EQ (editor().slotPresetNames[active()], "User/Pad ");
+    ASSERT_TRUE (presets.getChildFile ("User/Pad .kyv").moveFileTo (presets.getChildFile ("User/Pad.kyv")));
+    clickMenuRow ([] (const PresetMenuRow& row)
+                  { return row.kind == PresetMenuRow::deleteAction; });
+    expectMessage ("Delete Preset", "Are you sure you want to permanently delete\n\"User/Pad \"?");
+    answer (true);
+    EXPECT_TRUE (presets.getChildFile ("User/Pad.kyv").existsAsFile());
+    EXPECT_NE (dialog<KyvDialog::ConfirmContent>(), nullptr) << "nothing said that nothing was deleted";
+    answer (true);
+    clickMenuRow ([] (const PresetMenuRow& row)
+                  { return row.id == "User/Keys "; });
+
+    // Delete asks about the loaded one and removes its file alone, also once the
+    // editor has been reopened on the slot.
+    fixture->closeEditor();
+    fixture->openEditor();
+    SetUp();
+    clickMenuRow ([] (const PresetMenuRow& row)
+                  { return row.kind == PresetMenuRow::deleteAction; });
+    expectMessage ("Delete Preset", "Are you sure you want to permanently delete\n\"User/Keys \"?");
+    answer (true);
+    EXPECT_FALSE (presets.getChildFile ("User/Keys .kyv").exists());
+    EXPECT_FLOAT_EQ (valueInFile (presets.getChildFile ("User/Keys.kyv"), ParameterIds::tubeMix), 77.0f);
+}
+
+// A held Shift+Right: the repeats that came in while a step ran reach the editor
+// together when it ends. They are dropped rather than stepped through one after
+// another, so the steps stop with the key; the next repeat steps again.
+TEST_F (EditorPresetsInWindow, RepeatsOfAHeldArrowThatWaitedForAStepAreDropped)
+{
+    DrivenClock clock;
+    editor().loadPresetByName ("User/Foo");
+    clock.advance (100);
+
+    const auto keyRepeatMs = 33u; // the fastest auto-repeat of the common systems
+
+    struct Burst
+    {
+        juce::KeyPress key;
+        int presses;
+        const char* loads;
+    };
+
+    const Burst bursts[] {
+        { shiftRight, 1, "User/Live/Stage" },
+        { shiftRight, 6, "User/Mine" },
+        { shiftRight, 2, "User/Older" },
+        { shiftLeft, 4, "User/Mine" },
+    };
+
+    for (const auto& burst : bursts)
+    {
+        SCOPED_TRACE (burst.loads);
+
+        for (int i = 0; i < burst.presses; ++i)
+            press (burst.key);
+
+        EXPECT_EQ (editor().slotPresetNames[active()], burst.loads);
+        EXPECT_EQ (processorSlotName (active()), burst.loads);
+        clock.advance (keyRepeatMs);
+    }
+
+    // Released: nothing more waits, and nothing more steps.
+    runMessageLoopFor (30);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Mine");
+}
+
+// A library in place long before it is read (its folders' times an hour back), as
+// a user's is: what another program adds, renames or removes shows at the next
+// step and menu all the same.
+TEST_F (EditorPresetsInWindow, TheArrowsAndMenuFollowChangesToALibraryInPlaceLongBefore)
+{
+    ageFolders (presets);
+    ageFolders (legacy);
+    editor().loadPresetByName ("User/Live/Stage");
+    ASSERT_TRUE (presetRowIds (editor()).contains ("User/Mine")); // every folder read
+
+    writePreset (presets.getChildFile ("User/Live/Encore.kyv"), 46.0f);
+    ASSERT_TRUE (presets.getChildFile ("User/Mine.kyv").moveFileTo (presets.getChildFile ("User/Yours.kyv")));
+    ASSERT_TRUE (legacy.getChildFile ("Legacy/Old.kyv").deleteFile());
+
+    click (editor().prevPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Live/Encore");
+    EXPECT_FLOAT_EQ (tubeMix(), 46.0f);
+
+    const auto ids = presetRowIds (editor());
+    EXPECT_TRUE (ids.contains ("User/Yours"));
+    EXPECT_FALSE (ids.contains ("User/Mine"));
+    EXPECT_FALSE (ids.contains ("Legacy/Old"));
+
+    editor().loadPresetByName ("User/Older");
+    click (editor().nextPresetButton);
+    EXPECT_EQ (editor().slotPresetNames[active()], "User/Yours");
+    EXPECT_FLOAT_EQ (tubeMix(), 11.0f);
+}

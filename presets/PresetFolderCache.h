@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PresetPaths.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+// The preset files below one folder as PresetPaths::findPresetFiles finds them,
+// keeping what each folder held from one scan to the next. Adding, removing or
+// renaming an entry moves its folder's modification time on, so a folder whose
+// time is unchanged is not read again; a folder changed so shortly before it was
+// read that a later change could share its time is read again at every scan until
+// its time lies far enough back. The files' contents are never kept.
+class PresetFolderCache
+{
+public:
+    explicit PresetFolderCache (juce::File folderToScan);
+
+    struct Scan
+    {
+        juce::Array<juce::File> files;
+        bool changed = false; // the files differ from the last scan's
+    };
+
+    Scan scan();
+
+    const juce::File& folder() const noexcept { return root; }
+
+private:
+    struct Listing
+    {
+        std::filesystem::file_time_type modified;
+        bool settled = false; // modified lay far enough back when the entries were read
+        juce::uint32 lastScan = 0;
+        PresetPaths::FolderEntries entries;
+    };
+
+    const PresetPaths::FolderEntries& entriesOf (const juce::File& folder, std::filesystem::file_time_type scanStart);
+
+    juce::File root;
+    std::unordered_map<juce::String, Listing> listings; // by full path
+    juce::Array<juce::File> lastFiles;
+    juce::uint32 scanCount = 0;
+    bool anyFolderRead = false;
+};
