@@ -118,12 +118,12 @@ juce::File BrasswickZRXAudioProcessorEditor::presetFileForId (const juce::String
     if (const auto listed = presetListFiles.find (id); listed != presetListFiles.end())
         return listed->second;
 
-    // The store trims what it looks up: an id with white space at an end, such as
-    // that of "Keys .kyv", would name its trimmed namesake's file.
-    if (presetManager == nullptr || id != id.trim())
+    if (presetManager == nullptr)
         return {};
 
-    return presetManager->resolvePresetFile (id);
+    // The store trims what it looks up: an id with white space at an end, such as
+    // that of "Keys .kyv", names its own file or none, never its trimmed namesake's.
+    return id != id.trim() ? presetManager->findExactPresetFile (id) : presetManager->resolvePresetFile (id);
 }
 
 void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& name)

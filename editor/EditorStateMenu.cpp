@@ -156,8 +156,9 @@ bool BrasswickZRXAudioProcessorEditor::copySlotStateToClipboard (int slot)
 
     clipboard.stateData = std::move (blob);
 
-    const auto name = audioProcessor.getSlotPresetName (s).trim();
-    clipboard.presetName = name.isEmpty() ? defaultPresetId : name;
+    // The name as the slot holds it: one with white space at an end names its own file.
+    const auto name = audioProcessor.getSlotPresetName (s);
+    clipboard.presetName = name.trim().isEmpty() ? defaultPresetId : name;
     clipboard.dirty = audioProcessor.slotDirty[(size_t) s].load();
     clipboard.hasBaseline = audioProcessor.slotHasBaseline[(size_t) s].load();
     audioProcessor.getSlotBaseline (s, clipboard.baseline);

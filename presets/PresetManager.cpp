@@ -255,6 +255,12 @@ PresetManager::ImportedPresets PresetManager::readImportedLegacyPresets() const
 //==============================================================================
 juce::File PresetManager::resolvePresetFile (const juce::String& id) const
 {
+    // A file's name may begin or end with white space: trimmed, its id would name
+    // its namesake's file.
+    if (id != id.trim())
+        if (const auto exact = findExactPresetFile (id); exact != juce::File())
+            return exact;
+
     auto text = id.trim().replaceCharacter ('\\', '/');
 
     if (text.endsWithIgnoreCase (PresetPaths::presetExtension))
@@ -263,12 +269,23 @@ juce::File PresetManager::resolvePresetFile (const juce::String& id) const
     while (text.startsWithChar ('/'))
         text = text.substring (1);
 
-    if (text.isEmpty() || ! PresetPaths::isPlainRelativePath (text))
+    return lookUpPresetFile (text);
+}
+
+juce::File PresetManager::findExactPresetFile (const juce::String& id) const
+{
+    const auto file = lookUpPresetFile (id);
+    return PresetPaths::existsAsFile (file) ? file : juce::File();
+}
+
+juce::File PresetManager::lookUpPresetFile (const juce::String& relativeId) const
+{
+    if (relativeId.isEmpty() || ! PresetPaths::isPlainRelativePath (relativeId))
         return {};
 
-    const auto fileName = text + PresetPaths::presetExtension;
+    const auto fileName = relativeId + PresetPaths::presetExtension;
 
-    if (! text.containsChar ('/'))
+    if (! relativeId.containsChar ('/'))
     {
         for (const auto& candidate : { PresetPaths::childInside (presetsFolder, juce::String (userFolderName) + "/" + fileName),
                                        PresetPaths::childInside (presetsFolder, fileName) })

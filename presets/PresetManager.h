@@ -39,6 +39,9 @@ public:
 
     // Ids and names.
     juce::File resolvePresetFile (const juce::String& id) const;
+    // The existing file that the id names exactly as it stands, white space at its
+    // ends included; an empty File when there is none.
+    juce::File findExactPresetFile (const juce::String& id) const;
     juce::File fileForPresetId (juce::String id) const;
     static juce::String sanitisePresetName (const juce::String& name);
     juce::File getUserPresetFile (const juce::String& name) const;
@@ -70,6 +73,7 @@ private:
     bool isInsidePresetFolders (const juce::File& file) const;
     void importLegacyPresets();
     juce::File importRecordFile() const;
+    juce::File lookUpPresetFile (const juce::String& relativeId) const;
     juce::File findInLegacyFolders (const juce::String& relativePath, bool searchUserFolderFirst) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)

@@ -236,6 +236,29 @@ TEST_F (ComparisonSlots, SetSlotInfoKeepsOnlyNamesOfExistingPresets)
     EXPECT_EQ (processor.getSlotPresetName (0), "Default");
 }
 
+// A file's name may end with white space, beside a file of the trimmed name: the
+// slot keeps the name that names its own file, and trims only a name without one.
+TEST_F (ComparisonSlots, SetSlotInfoKeepsANameThatEndsWithWhiteSpaceWhileItsOwnFileIsThere)
+{
+    const auto user = processor.presetManager->getUserPresetFile ("Keys").getParentDirectory();
+    const auto writePreset = [&user] (const char* fileName)
+    { return user.getChildFile (fileName).replaceWithText (R"(<ZRXParamsV3_RESET><PARAM id="tubeMix" value="11"/></ZRXParamsV3_RESET>)"); };
+    ASSERT_TRUE (writePreset ("Keys .kyv"));
+
+    processor.setSlotInfo (0, "User/Keys ", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetName (0), "User/Keys ") << "alone";
+    EXPECT_EQ (processor.presetManager->resolvePresetFile ("User/Keys "), user.getChildFile ("Keys .kyv"));
+
+    ASSERT_TRUE (writePreset ("Keys.kyv"));
+    processor.setSlotInfo (0, "User/Keys ", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetName (0), "User/Keys ") << "beside its trimmed namesake";
+    EXPECT_EQ (processor.presetManager->resolvePresetFile ("User/Keys "), user.getChildFile ("Keys .kyv"));
+
+    ASSERT_TRUE (user.getChildFile ("Keys .kyv").deleteFile());
+    processor.setSlotInfo (0, "User/Keys ", false, false, {});
+    EXPECT_EQ (processor.getSlotPresetName (0), "User/Keys") << "a name without its own file is trimmed";
+}
+
 TEST_F (ComparisonSlots, GetSlotStateOfTheActiveSlotIsTheLiveState)
 {
     setParameter (processor, tubeMix, 12.0f);

@@ -1811,6 +1811,11 @@ TEST_F (EditorPresetsInWindow, APresetWithWhiteSpaceAtANameEndLoadsStepsAndDelet
     clickMenuRow ([] (const PresetMenuRow& row)
                   { return row.id == "User/Keys "; });
 
+    // A copy of the slot, pasted into the other one, names the same file.
+    ASSERT_TRUE (editor().copySlotStateToClipboard (active()));
+    ASSERT_TRUE (editor().pasteStateToSlot (1 - active()));
+    EXPECT_EQ (processorSlotName (1 - active()), "User/Keys ");
+
     // Delete asks about the loaded one and removes its file alone, also once the
     // editor has been reopened on the slot.
     fixture->closeEditor();
