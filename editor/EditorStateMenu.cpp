@@ -151,14 +151,14 @@ bool BrasswickZRXAudioProcessorEditor::copySlotStateToClipboard (int slot)
     if (! audioProcessor.getSlotState (s, blob))
         return false;
 
+    const auto slotName = audioProcessor.getSlotPresetName (s);
+    const auto name = presetManager != nullptr ? presetManager->trimPresetName (slotName) : slotName.trim();
+
     auto& clipboard = getStateClipboard();
     const juce::ScopedLock lock (clipboard.lock);
 
     clipboard.stateData = std::move (blob);
-
-    // The name as the slot holds it: one with white space at an end names its own file.
-    const auto name = audioProcessor.getSlotPresetName (s);
-    clipboard.presetName = name.trim().isEmpty() ? defaultPresetId : name;
+    clipboard.presetName = name.isEmpty() ? defaultPresetId : name;
     clipboard.dirty = audioProcessor.slotDirty[(size_t) s].load();
     clipboard.hasBaseline = audioProcessor.slotHasBaseline[(size_t) s].load();
     audioProcessor.getSlotBaseline (s, clipboard.baseline);

@@ -215,12 +215,7 @@ bool BrasswickZRXAudioProcessor::setSlotState (int slot, const juce::MemoryBlock
 
 juce::String BrasswickZRXAudioProcessor::existingPresetNameOrDefault (const juce::String& presetName) const
 {
-    // A name that begins or ends with white space keeps it while its own file is
-    // there: trimmed, it would name another preset's file.
-    if (presetManager != nullptr && presetName != presetName.trim() && presetManager->findExactPresetFile (presetName) != juce::File())
-        return presetName;
-
-    const auto trimmed = presetName.trim();
+    const auto trimmed = presetManager != nullptr ? presetManager->trimPresetName (presetName) : presetName.trim();
     const auto name = trimmed.isEmpty() ? juce::String (defaultPresetName) : trimmed;
 
     if (presetManager == nullptr || presetManager->resolvePresetFile (name).existsAsFile())

@@ -278,6 +278,12 @@ juce::File PresetManager::findExactPresetFile (const juce::String& id) const
     return PresetPaths::existsAsFile (file) ? file : juce::File();
 }
 
+juce::String PresetManager::trimPresetName (const juce::String& name) const
+{
+    const auto trimmed = name.trim();
+    return trimmed != name && findExactPresetFile (name) != juce::File() ? name : trimmed;
+}
+
 juce::File PresetManager::lookUpPresetFile (const juce::String& relativeId) const
 {
     if (relativeId.isEmpty() || ! PresetPaths::isPlainRelativePath (relativeId))

@@ -42,6 +42,9 @@ public:
     // The existing file that the id names exactly as it stands, white space at its
     // ends included; an empty File when there is none.
     juce::File findExactPresetFile (const juce::String& id) const;
+    // The name trimmed, unless the white space at its ends belongs to the name of an
+    // existing preset file: trimmed, it would name another preset.
+    juce::String trimPresetName (const juce::String& name) const;
     juce::File fileForPresetId (juce::String id) const;
     static juce::String sanitisePresetName (const juce::String& name);
     juce::File getUserPresetFile (const juce::String& name) const;
