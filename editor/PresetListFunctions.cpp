@@ -4,6 +4,8 @@
 #include "presets/PresetManager.h"
 #include "presets/PresetPaths.h"
 
+#include <string_view>
+
 namespace
 {
 const juce::String defaultPresetId ("Factory/Default");
@@ -14,13 +16,26 @@ const juce::String factoryFolderName ("Factory");
 juce::String presetIdForFile (const juce::File& file, const juce::File& base)
 {
     // Inside base, the relative path is the rest of the path; the framework would
-    // look at the disk once for each file to tell it.
+    // look at the disk once for each file to tell it. Cut as bytes: a list of
+    // thousands reads every id again whenever a folder changes.
     const auto basePath = juce::File::addTrailingSeparator (base.getFullPathName());
     const auto& path = file.getFullPathName();
-    const auto isInside = base != juce::File() && path.startsWith (basePath);
-    const auto relative = (isInside ? path.substring (basePath.length()) : file.getRelativePathFrom (base)).replaceCharacter ('\\', '/');
-    const auto extensionAt = relative.lastIndexOf (PresetPaths::presetExtension);
-    return SavedState::storablePresetName (extensionAt >= 0 ? relative.substring (0, extensionAt) : relative);
+    const std::string_view pathBytes (path.toRawUTF8());
+    const std::string_view baseBytes (basePath.toRawUTF8());
+    const auto isInside = base != juce::File() && pathBytes.starts_with (baseBytes);
+
+    const auto relativeText = isInside ? juce::String() : file.getRelativePathFrom (base);
+    auto relative = isInside ? pathBytes.substr (baseBytes.size()) : std::string_view (relativeText.toRawUTF8());
+
+    if (const auto extensionAt = relative.rfind (PresetPaths::presetExtension); extensionAt != std::string_view::npos)
+        relative = relative.substr (0, extensionAt);
+
+    auto id = juce::String::fromUTF8 (relative.data(), (int) relative.size());
+
+    if (relative.find ('\\') != std::string_view::npos)
+        id = id.replaceCharacter ('\\', '/');
+
+    return SavedState::storablePresetName (id);
 }
 
 juce::File getPresetRootFolder (PresetManager* presetManager)

@@ -38,6 +38,25 @@ bool isUnicodeScalarValue (juce::juce_wchar c)
     return code < 0xd800 || (code > 0xdfff && code <= 0x10ffff);
 }
 
+// Nearly every name, which a list of thousands then keeps without a copy.
+bool isStorableAsItIs (const juce::String& name)
+{
+    auto p = name.getCharPointer();
+    const auto end = p.findTerminatingNull();
+
+    for (auto count = 0; count < maxPresetNameLength && p != end; ++count)
+    {
+        const auto* start = p.getAddress();
+        const auto c = p.getAndAdvance();
+
+        // A character that its bytes do not spell out in full is written otherwise.
+        if (c == 0 || ! isUnicodeScalarValue (c) || p.getAddress() - start != (std::ptrdiff_t) juce::CharPointer_UTF8::getBytesRequiredFor (c))
+            return false;
+    }
+
+    return p == end;
+}
+
 void visitDepthFirst (juce::ValueTree node)
 {
     migrateParamElement (node);
@@ -159,6 +178,9 @@ void copyBlock (const juce::MemoryBlock& source, juce::MemoryBlock& target)
 juce::String storablePresetName (const juce::String& name)
 {
     constexpr juce::juce_wchar replacementCharacter = 0xfffd;
+
+    if (isStorableAsItIs (name))
+        return name;
 
     juce::String storable;
     storable.preallocateBytes (name.getNumBytesAsUTF8());
