@@ -1539,7 +1539,9 @@ TEST_F (EditorPresetsInWindow, TheOverwriteQuestionNamesAnotherPresetByItsPlaceI
         EXPECT_FLOAT_EQ (valueInFile (target, ParameterIds::tubeMix), 80.0f);
 
         if (loadedFile != target)
+        {
             EXPECT_EQ (loadedFile.loadFileAsString(), loadedBefore) << "the loaded preset was replaced";
+        }
 
         EXPECT_EQ (editor().slotPresetNames[active()], "User/" + juce::String (c.typed));
     }
