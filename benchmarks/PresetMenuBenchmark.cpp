@@ -1,10 +1,10 @@
-// How long the editor takes to open, to open its preset menu and to step to the
-// next preset (each of which reads the preset folders for changes), and to read
-// the folders anew, with 1,000 and 20,000 user presets, all in "User" (flat) or
-// spread over folders six deep (nested). Goals with 20,000, flat and nested: the
-// menu opens within 100 ms, a step takes at most 50 ms, and the editor opens
-// within 100 ms. After tools/setup.sh has configured the build folder, run from
-// the repository root:
+// How long the editor takes to open (it reads no preset folder), to open its preset
+// menu and to step to the next preset (each of which reads the preset folders for
+// changes), to open the first menu of a process, and to read the folders anew,
+// with 1,000 and 20,000 user presets, all in "User" (flat) or spread over folders
+// six deep (nested). Goals with 20,000, flat and nested: the menu opens within
+// 100 ms, a step takes at most 50 ms, and the editor opens within 100 ms. After
+// tools/setup.sh has configured the build folder, run from the repository root:
 //
 //   cmake --build build --target run_benchmarks
 //
@@ -89,6 +89,7 @@ struct EditorOnPresets
         : library ((int) state.range (0), state.range (1) != 0)
     {
         editor = std::make_unique<BrasswickZRXAudioProcessorEditor> (processor);
+        editor->refreshPresetList();
         state.counters["presets"] = (double) editor->presetList.size();
     }
 
@@ -198,8 +199,30 @@ void PresetStepNextAfterAChange (benchmark::State& state)
     }
 }
 
+// The first menu of a process: the list is read from the folders by a new reader,
+// which keeps nothing from before, and its rows are built for the first time.
+void PresetMenuFirstOpen (benchmark::State& state)
+{
+    EditorOnPresets open (state);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        open.editor.reset();
+        PresetListReader::shared() = PresetListReader();
+        open.editor = std::make_unique<BrasswickZRXAudioProcessorEditor> (open.processor);
+        state.ResumeTiming();
+
+        open.editor->showPresetMenu();
+
+        state.PauseTiming();
+        closeMenu (*open.editor);
+        state.ResumeTiming();
+    }
+}
+
 // The list read from the folders by a new reader, which keeps nothing from before:
-// what the first editor of a process does.
+// what the first menu or step of a process does.
 void PresetListReadAnew (benchmark::State& state)
 {
     EditorOnPresets open (state);
@@ -228,6 +251,7 @@ BENCHMARK (PresetMenuOpen)->Apply (libraries);
 BENCHMARK (PresetStepNext)->Apply (libraries);
 BENCHMARK (PresetMenuOpenAfterAChange)->Apply (libraries);
 BENCHMARK (PresetStepNextAfterAChange)->Apply (libraries);
+BENCHMARK (PresetMenuFirstOpen)->Apply (libraries);
 BENCHMARK (PresetListReadAnew)->Apply (libraries);
 
 int main (int argc, char** argv)

@@ -388,11 +388,10 @@ void BrasswickZRXAudioProcessorEditor::rebuildSlotMirrors()
     mirrorProcessorSlots();
 }
 
+// The preset list is read when first needed (the menu, a step, a blank name), not
+// here: with a large library, reading it would hold up the window's opening.
 void BrasswickZRXAudioProcessorEditor::mirrorProcessorSlots()
 {
-    if (! presetListLoaded)
-        refreshPresetList();
-
     const auto active = audioProcessor.getActiveSlot();
     slotAButton.setActive (active == 0);
     slotBButton.setActive (active != 0);
@@ -406,6 +405,9 @@ void BrasswickZRXAudioProcessorEditor::mirrorProcessorSlots()
 
     if (isBlank (slotPresetNames[0]) || isBlank (slotPresetNames[1]))
     {
+        if (! presetListLoaded)
+            refreshPresetList();
+
         const auto id = findDefaultPresetId (presetList);
 
         for (auto& name : slotPresetNames)

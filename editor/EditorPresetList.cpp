@@ -131,16 +131,14 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
     if (presetManager == nullptr)
         return;
 
+    if (! presetListLoaded)
+        refreshPresetList();
+
     // A listed id is taken as it stands: trimmed, "User/Keys " would be "User/Keys".
     auto id = presetListFiles.count (name) > 0 ? name : name.trim();
 
     if (id.isEmpty())
-    {
-        if (! presetListLoaded)
-            refreshPresetList();
-
         id = findDefaultPresetId (presetList);
-    }
 
     const auto active = audioProcessor.getActiveSlot();
     const juce::ScopeGuard rememberPosition { [this, active, &id]

@@ -2,8 +2,8 @@
 // file-size limit, and for opening it on folders that could hang it.
 //   zrx_editor_preset_probe construct
 //   zrx_editor_preset_probe list        opens the editor and prints its preset list,
-//                                       one id and its file a line, then the time
-//                                       the editor took to open
+//                                       one id and its file a line, then the times
+//                                       the editor took to open and to read the list
 //   zrx_editor_preset_probe save NAME   prints the dialog's title, its message and
 //                                       the active slot's preset name
 //   zrx_editor_preset_probe delete ID   names the active slot after the preset (as
@@ -57,10 +57,14 @@ int main (int argc, char** argv)
         if (editor == nullptr)
             return 3;
 
+        const auto readStarted = juce::Time::getMillisecondCounterHiRes();
+        editor->refreshPresetList();
+        const auto listedAfterMs = juce::Time::getMillisecondCounterHiRes() - readStarted;
+
         for (const auto& entry : editor->presetList)
             std::cout << entry.id << "\t" << editor->presetFileForId (entry.id).getFullPathName() << "\n";
 
-        std::cout << "opened in " << openedAfterMs << " ms" << std::endl;
+        std::cout << "opened in " << openedAfterMs << " ms, listed in " << listedAfterMs << " ms" << std::endl;
         return 0;
     }
 

@@ -189,6 +189,7 @@ TEST_F (EditorPresets, ListsEachPresetOnceInIdOrderWithTheFileItCameFrom)
     expected.addArray ({ "Foo", "Imported", "Legacy/Old", "User/Foo", "User/Live/Stage", "User/Mine", "User/Older" });
 
     // Previous and next walk this list, so it is the stepping order too.
+    editor().refreshPresetList();
     juce::StringArray listed;
 
     for (const auto& entry : editor().presetList)
@@ -691,6 +692,7 @@ TEST_F (EditorPresets, ATargetThatCannotBeReplacedIsReportedAsACommitError)
     // file cannot replace it.
     const auto blocked = presets.getChildFile ("User/Blocked.kyv");
     ASSERT_TRUE (blocked.getChildFile ("inside.txt").create());
+    editor().refreshPresetList();
     const auto listBefore = editor().presetList.size();
 
     editor().savePresetAsAction();
