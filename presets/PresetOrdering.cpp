@@ -83,9 +83,11 @@ void sortByKeys (PresetEntryIterator first, PresetEntryIterator last, SortKey so
 struct OrderKey
 {
     int group = 0;
-    NaturalOrderKey text, id;
-    juce::String exactId;
+    NaturalOrderKey text;
+    juce::String id;
 
+    // Ties are rare, so the ids are compared only then, as texts: a key for each
+    // id would cost more than all the ties.
     bool operator<(const OrderKey& other) const
     {
         if (group != other.group)
@@ -94,16 +96,16 @@ struct OrderKey
         if (const auto order = text.compare (other.text); order != 0)
             return order < 0;
 
-        if (const auto order = id.compare (other.id); order != 0)
+        if (const auto order = id.compareNatural (other.id, false); order != 0)
             return order < 0;
 
-        return exactId < other.exactId;
+        return id < other.id;
     }
 };
 
 OrderKey idOrderKey (const PresetEntry& e)
 {
-    return { 0, NaturalOrderKey (e.id), NaturalOrderKey ({}), e.id }; // the id's order is the text's
+    return { 0, NaturalOrderKey (e.id), e.id };
 }
 } // namespace
 
@@ -128,7 +130,7 @@ void insertPresetEntriesById (std::vector<PresetEntry>& sorted, std::vector<Pres
 void sortCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst)
 {
     sortByKeys (first, last, [defaultFirst] (const PresetEntry& e)
-                { return OrderKey { defaultFirst && PresetOrdering::isDefaultPreset (e) ? 0 : 1, NaturalOrderKey (e.name.toLowerCase()), NaturalOrderKey (e.id), e.id }; });
+                { return OrderKey { defaultFirst && PresetOrdering::isDefaultPreset (e) ? 0 : 1, NaturalOrderKey (e.name.toLowerCase()), e.id }; });
 }
 
 void sortMenuCategoryEntries (PresetEntryIterator first, PresetEntryIterator last, bool defaultFirst)
@@ -146,5 +148,5 @@ void sortCategoryNames (PresetNameIterator first, PresetNameIterator last)
 void sortUncategorisedEntries (PresetEntryIterator first, PresetEntryIterator last)
 {
     sortByKeys (first, last, [] (const PresetEntry& e)
-                { return OrderKey { 0, NaturalOrderKey (e.id.toLowerCase()), NaturalOrderKey (e.id), e.id }; });
+                { return OrderKey { 0, NaturalOrderKey (e.id.toLowerCase()), e.id }; });
 }
