@@ -23,6 +23,7 @@ set (ZRX_SOURCES
     ${ZRX_SOURCE_DIR}/engine/state/SlotComparison.cpp
     ${ZRX_SOURCE_DIR}/engine/state/UntrustedXmlText.cpp
     ${ZRX_SOURCE_DIR}/presets/FileLock.cpp
+    ${ZRX_SOURCE_DIR}/presets/FileNameText.cpp
     ${ZRX_SOURCE_DIR}/presets/ImportRecord.cpp
     ${ZRX_SOURCE_DIR}/presets/LegacyPresetImport.cpp
     ${ZRX_SOURCE_DIR}/presets/NewFileBatch.cpp

@@ -136,9 +136,15 @@ public:
     PresetGroups groupPresetList() const;
     void updatePresetDisplay();
     void initialiseSlotMirror (int slot);
-    void loadPresetByName (const juce::String& name);
+    // A choice that comes with its file (a menu row, a step, a save) loads that
+    // very file: two files whose names read alike share an id.
+    void loadPresetByName (const juce::String& name, const std::filesystem::path& file = {});
     void reportPresetNotLoaded (const juce::String& id, const juce::String& reason);
-    juce::File presetFileForId (const juce::String& id) const;
+    // The file an id names as the list names files; empty when there is none, or
+    // when two files share the id.
+    std::filesystem::path presetFileForId (const juce::String& id) const;
+    // The file of a slot's preset: the one it loaded, else the one its name names.
+    std::filesystem::path slotPresetFile (int slot);
 
     // Preset menu.
     void togglePresetMenu();
@@ -160,7 +166,8 @@ public:
     static void overwritePresetAction (SafeEditor editor, int result, const juce::String& typedName);
     void savePresetAction (const juce::String& cleanName);
     void deletePresetAction();
-    static void onDeletePresetConfirmed (SafeEditor editor, const juce::String& presetId, int result);
+    static void onDeletePresetConfirmed (SafeEditor editor, const juce::String& presetId, const std::filesystem::path& presetFile, int result);
+    juce::String describeDeleteFailure (const juce::String& presetId, const std::filesystem::path& presetFile, bool mayDelete) const;
 
     // A/B state menu.
     void showStateMenu (int slot, juce::Component& anchorButton);
@@ -209,7 +216,7 @@ public:
     juce::Image backgroundImage;
     PresetManager* presetManager = nullptr;
     std::vector<PresetEntry> presetList;
-    PresetFilesById presetListFiles; // each listed id's file, as scanned
+    PresetFilesById presetListFiles; // each listed id's file, as scanned; empty for an id two files share
     bool presetListLoaded = false;
     juce::uint64 presetListVersion = 0; // the shared reader's version the list was copied at
     std::vector<KyvDialog::PresetMenuRow> presetMenuRows; // the list's menu rows, none marked; empty until built
@@ -220,6 +227,7 @@ public:
     struct PresetListPosition
     {
         juce::String slotName, id;
+        std::filesystem::path file;
     };
     PresetListPosition presetListPositions[2];
     std::map<juce::String, bool> expandedCategories;

@@ -39,13 +39,17 @@ void selectSlot (Editor& editor, int slot)
     editor.updatePresetDisplay();
 }
 
-// The index of the entry listed under id, or -1. The very id comes first: names
-// that differ only in letter case or in white space at an end are two presets
-// where the file system tells them apart.
-int findListedPreset (const std::vector<PresetEntry>& list, const juce::String& id)
+// The index of the entry listed from file, else of the one listed under id, or
+// -1. The very id comes first: names that differ only in letter case or in white
+// space at an end are two presets where the file system tells them apart.
+int findListedPreset (const std::vector<PresetEntry>& list, const juce::String& id, const std::filesystem::path& file)
 {
-    auto found = std::find_if (list.begin(), list.end(), [&id] (const PresetEntry& entry)
-                               { return entry.id == id; });
+    auto found = std::find_if (list.begin(), list.end(), [&file] (const PresetEntry& entry)
+                               { return ! file.empty() && entry.file == file; });
+
+    if (found == list.end())
+        found = std::find_if (list.begin(), list.end(), [&id] (const PresetEntry& entry)
+                              { return entry.id == id; });
 
     if (found == list.end())
         found = std::find_if (list.begin(), list.end(), [trimmed = id.trim()] (const PresetEntry& entry)
@@ -71,13 +75,14 @@ void stepPreset (Editor& editor, int step)
     const auto active = activeSlotOf (editor.audioProcessor);
     const auto& current = editor.slotPresetNames[active];
     const auto& position = editor.presetListPositions[active];
-    auto index = position.slotName == current ? findListedPreset (list, position.id) : -1;
+    auto index = position.slotName == current ? findListedPreset (list, position.id, position.file) : -1;
 
     if (index < 0)
-        index = current.trim().isEmpty() ? 0 : juce::jmax (0, findListedPreset (list, current));
+        index = current.trim().isEmpty() ? 0 : juce::jmax (0, findListedPreset (list, current, editor.slotPresetFile (active)));
 
     const auto count = (int) list.size();
-    editor.loadPresetByName (list[(size_t) ((count + step + index) % count)].id);
+    const auto& next = list[(size_t) ((count + step + index) % count)];
+    editor.loadPresetByName (next.id, next.file);
     editor.presetStepKeysQueuedUntilMs = MillisecondClock::now() + queuedStepKeyGapMs;
 }
 

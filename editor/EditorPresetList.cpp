@@ -2,6 +2,7 @@
 
 #include "engine/ParameterLayout.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetPaths.h"
 
 void BrasswickZRXAudioProcessorEditor::refreshPresetList()
 {
@@ -32,7 +33,7 @@ PresetGroups BrasswickZRXAudioProcessorEditor::groupPresetList() const
         juce::String category, name;
 
         if (splitPresetName (entry.id, category, name))
-            groups.categories[category].push_back ({ entry.id, name, entry.isFactory });
+            groups.categories[category].push_back ({ entry.id, name, entry.isFactory, entry.file });
         else
             groups.uncategorised.push_back (entry);
     }
@@ -110,23 +111,35 @@ void BrasswickZRXAudioProcessorEditor::initialiseSlotMirror (int slot)
     updatePresetDisplay();
 }
 
-juce::File BrasswickZRXAudioProcessorEditor::presetFileForId (const juce::String& id) const
+std::filesystem::path BrasswickZRXAudioProcessorEditor::presetFileForId (const juce::String& id) const
 {
     // A listed id is the file it was listed from, even once that file has gone: a
     // bare "Foo" at the top of the presets folder is never "User/Foo", which the
-    // store would find first.
+    // store's lenient lookup would find first.
     if (const auto listed = presetListFiles.find (id); listed != presetListFiles.end())
         return listed->second;
 
     if (presetManager == nullptr)
         return {};
 
-    // The store trims what it looks up: an id with white space at an end, such as
-    // that of "Keys .kyv", names its own file or none, never its trimmed namesake's.
-    return id != id.trim() ? presetManager->findExactPresetFile (id) : presetManager->resolvePresetFile (id);
+    return presetManager->findPresetFile (id).value_or (std::filesystem::path());
 }
 
-void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& name)
+std::filesystem::path BrasswickZRXAudioProcessorEditor::slotPresetFile (int slot)
+{
+    // The file goes with the name it was loaded under.
+    const auto& name = slotPresetNames[juce::jlimit (0, 1, slot)];
+
+    if (auto preset = audioProcessor.getSlotPreset (slot); preset.name == name && ! preset.file.empty())
+        return preset.file;
+
+    if (! presetListLoaded)
+        refreshPresetList();
+
+    return presetFileForId (name);
+}
+
+void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& name, const std::filesystem::path& chosenFile)
 {
     if (presetManager == nullptr)
         return;
@@ -135,15 +148,20 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
         refreshPresetList();
 
     // A listed id is taken as it stands: trimmed, "User/Keys " would be "User/Keys".
-    auto id = presetListFiles.count (name) > 0 ? name : name.trim();
+    auto id = presetListFiles.count (name) > 0 || ! chosenFile.empty() ? name : name.trim();
 
     if (id.isEmpty())
         id = findDefaultPresetId (presetList);
 
     const auto active = audioProcessor.getActiveSlot();
-    const juce::ScopeGuard rememberPosition { [this, active, &id]
-                                              { presetListPositions[active] = { slotPresetNames[active], id }; } };
-    auto file = presetFileForId (id);
+    auto file = chosenFile.empty() ? presetFileForId (id) : chosenFile;
+    const juce::ScopeGuard rememberPosition { [this, active, &id, &file]
+                                              { presetListPositions[active] = { slotPresetNames[active], id, file }; } };
+
+    // An id no list shows is looked up as ids always were, unless white space at an
+    // end tells it from the namesake that lookup would find.
+    if (file.empty() && presetListFiles.count (id) == 0 && id == id.trim())
+        file = PresetPaths::filesystemPathOf (presetManager->resolvePresetFile (id));
 
     // Only the default preset stands in for another default; a preset the user
     // chose that has gone is reported, not replaced by a sound they did not choose.
@@ -151,13 +169,13 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
     {
         for (const juce::String fallback : { "Factory/Default", "Default" })
         {
-            if (file.existsAsFile() || id.equalsIgnoreCase (fallback))
+            if (PresetPaths::isRegularFile (file) || id.equalsIgnoreCase (fallback))
                 continue;
 
             if (const auto fallbackFile = presetManager->resolvePresetFile (fallback); fallbackFile.existsAsFile())
             {
                 id = fallback;
-                file = fallbackFile;
+                file = PresetPaths::filesystemPathOf (fallbackFile);
             }
         }
     }
@@ -165,7 +183,7 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
     if (presetMenuCallout != nullptr)
         closePresetMenu();
 
-    if (! file.existsAsFile())
+    if (! PresetPaths::isRegularFile (file))
     {
         reportPresetNotLoaded (id, "could not be found");
         return;
@@ -186,7 +204,7 @@ void BrasswickZRXAudioProcessorEditor::loadPresetByName (const juce::String& nam
     }
 
     // The slot may store the id in another form; the display shows what it stores.
-    audioProcessor.setSlotPresetName (active, id);
+    audioProcessor.setSlotPreset (active, id, file);
     slotPresetNames[active] = audioProcessor.getSlotPresetName (active);
 
     // A preset never changes the bypass.

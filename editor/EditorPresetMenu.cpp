@@ -66,10 +66,13 @@ std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::buildPre
         presetMenuRows = groupPresetMenuRows();
 
     auto rows = presetMenuRows;
-    const auto& current = slotPresetNames[audioProcessor.isStateA.load() ? 0 : 1];
+    const auto active = audioProcessor.isStateA.load() ? 0 : 1;
+    const auto& current = slotPresetNames[active];
+    const auto currentFile = slotPresetFile (active);
 
+    // The slot's own file marks its row; twins that read alike share the name.
     for (auto& row : rows)
-        row.isCurrent = row.kind == KyvDialog::PresetMenuRow::preset && row.id == current;
+        row.isCurrent = row.kind == KyvDialog::PresetMenuRow::preset && (currentFile.empty() ? row.id == current : row.file == currentFile);
 
     return rows;
 }
@@ -133,10 +136,10 @@ void BrasswickZRXAudioProcessorEditor::showPresetMenu()
     const SafeEditor safeThis (this);
     auto content = std::make_unique<KyvDialog::PresetCalloutContent> (
         std::move (rows),
-        [safeThis] (const juce::String& id)
+        [safeThis] (const KyvDialog::PresetMenuRow& row)
         {
             if (safeThis != nullptr && ! safeThis->isClosing)
-                safeThis->loadPresetByName (id);
+                safeThis->loadPresetByName (row.id, row.file);
         },
         closeMenuThen (safeThis, &BrasswickZRXAudioProcessorEditor::savePresetAsAction),
         closeMenuThen (safeThis, &BrasswickZRXAudioProcessorEditor::deletePresetAction),

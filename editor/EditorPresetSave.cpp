@@ -41,6 +41,21 @@ SaveFailureText describeSaveFailure (int code)
 }
 } // namespace
 
+juce::String BrasswickZRXAudioProcessorEditor::describeDeleteFailure (const juce::String& presetId, const std::filesystem::path& presetFile, bool mayDelete) const
+{
+    // Two listed files whose names read alike leave a name that no loaded file backs
+    // to neither of them.
+    if (presetFile.empty() && presetListFiles.count (presetId) > 0)
+        return "Two preset files have this name.";
+
+    // A preset is gone only when the file system says so: one in a folder that
+    // cannot be read is no regular file either, yet it is still there.
+    if (PresetPaths::isMissing (presetFile))
+        return "The preset file no longer exists.";
+
+    return mayDelete ? "The preset file could not be deleted." : "Only user presets in the preset folder can be deleted.";
+}
+
 // Its answer needs no handling.
 void BrasswickZRXAudioProcessorEditor::showPresetMessage (const juce::String& title, const juce::String& message)
 {
@@ -99,8 +114,9 @@ void BrasswickZRXAudioProcessorEditor::overwritePresetAction (SafeEditor editor,
 
     if (target.existsAsFile())
     {
-        const auto loaded = editor->presetFileForId (editor->slotPresetNames[editor->audioProcessor.getActiveSlot()]);
-        const auto named = target == loaded ? cleanName : presetIdForFile (target, getPresetRootFolder (editor->presetManager));
+        const auto targetPath = PresetPaths::filesystemPathOf (target);
+        const auto loaded = editor->slotPresetFile (editor->audioProcessor.getActiveSlot());
+        const auto named = targetPath == loaded ? cleanName : presetIdForFile (targetPath, PresetPaths::filesystemPathOf (getPresetRootFolder (editor->presetManager)));
 
         KyvDialog::showConfirmDialog (editor,
                                       "Overwrite Preset",
@@ -133,10 +149,11 @@ void BrasswickZRXAudioProcessorEditor::savePresetAction (const juce::String& cle
     juce::File savedFile;
     const auto result = presetManager->saveUserPreset (cleanName, savedId, savedFile);
 
+    // The file it wrote: another file may read as the same id.
     if (result.wasOk())
     {
         refreshPresetList();
-        loadPresetByName (savedId);
+        loadPresetByName (savedId, PresetPaths::filesystemPathOf (savedFile));
         return;
     }
 
@@ -152,7 +169,8 @@ void BrasswickZRXAudioProcessorEditor::deletePresetAction()
     if (! presetListLoaded)
         refreshPresetList();
 
-    const auto current = slotPresetNames[audioProcessor.isStateA.load() ? 0 : 1];
+    const auto active = audioProcessor.isStateA.load() ? 0 : 1;
+    const auto current = slotPresetNames[active];
 
     if (current.isEmpty())
     {
@@ -171,11 +189,11 @@ void BrasswickZRXAudioProcessorEditor::deletePresetAction()
                                   "Are you sure you want to permanently delete\n" + current.quoted() + "?",
                                   "Delete",
                                   "Cancel",
-                                  [safeThis = SafeEditor (this), current] (int result)
-                                  { onDeletePresetConfirmed (safeThis, current, result); });
+                                  [safeThis = SafeEditor (this), current, file = slotPresetFile (active)] (int result)
+                                  { onDeletePresetConfirmed (safeThis, current, file, result); });
 }
 
-void BrasswickZRXAudioProcessorEditor::onDeletePresetConfirmed (SafeEditor editor, const juce::String& presetId, int result)
+void BrasswickZRXAudioProcessorEditor::onDeletePresetConfirmed (SafeEditor editor, const juce::String& presetId, const std::filesystem::path& presetFile, int result)
 {
     if (editor == nullptr)
         return;
@@ -186,23 +204,19 @@ void BrasswickZRXAudioProcessorEditor::onDeletePresetConfirmed (SafeEditor edito
         return;
     }
 
-    // The file the question named, as the list found it; only user presets in the
-    // presets folder itself may go, never factory presets or an earlier folder's.
-    const auto file = editor->presetFileForId (presetId);
-    const auto mayDelete = isDeletablePresetFile (file, editor->presetManager->presetsFolder);
-    const auto deleted = mayDelete && file.existsAsFile() && file.deleteFile();
+    // The file of the preset the question named, which the slot loaded, or that its
+    // name names; never another file its name could stand for. Only user presets in
+    // the presets folder itself may go, never factory presets or an earlier folder's.
+    const auto mayDelete = isDeletablePresetFile (presetFile, editor->presetManager->presetsFolder);
+    std::error_code error;
+    const auto deleted = mayDelete && PresetPaths::isRegularFile (presetFile) && std::filesystem::remove (presetFile, error);
 
     editor->refreshPresetList();
 
     if (! deleted)
     {
-        // Nothing was deleted, so the current sound stays. A preset is gone only
-        // when the file system says so: one in a folder that cannot be read is no
-        // file to existsAsFile either, yet it is still there.
-        const auto reason = PresetPaths::isMissing (file) ? "The preset file no longer exists."
-            : ! mayDelete                                 ? "Only user presets in the preset folder can be deleted."
-                                                          : "The preset file could not be deleted.";
-        editor->showPresetMessage (deleteTitle, juce::String (reason) + " Nothing was deleted.");
+        // Nothing was deleted, so the current sound stays.
+        editor->showPresetMessage (deleteTitle, editor->describeDeleteFailure (presetId, presetFile, mayDelete) + " Nothing was deleted.");
         editor->repaint();
         return;
     }

@@ -151,14 +151,17 @@ bool BrasswickZRXAudioProcessorEditor::copySlotStateToClipboard (int slot)
     if (! audioProcessor.getSlotState (s, blob))
         return false;
 
-    const auto slotName = audioProcessor.getSlotPresetName (s);
-    const auto name = presetManager != nullptr ? presetManager->trimPresetName (slotName) : slotName.trim();
+    // A name that comes with its file is that file's; alone, it is trimmed as the
+    // slots trim names.
+    const auto preset = audioProcessor.getSlotPreset (s);
+    const auto name = ! preset.file.empty() ? preset.name : presetManager != nullptr ? presetManager->trimPresetName (preset.name) : preset.name.trim();
 
     auto& clipboard = getStateClipboard();
     const juce::ScopedLock lock (clipboard.lock);
 
     clipboard.stateData = std::move (blob);
     clipboard.presetName = name.isEmpty() ? defaultPresetId : name;
+    clipboard.presetFile = preset.file;
     clipboard.dirty = audioProcessor.slotDirty[(size_t) s].load();
     clipboard.hasBaseline = audioProcessor.slotHasBaseline[(size_t) s].load();
     audioProcessor.getSlotBaseline (s, clipboard.baseline);
@@ -170,6 +173,7 @@ bool BrasswickZRXAudioProcessorEditor::pasteStateToSlot (int slot)
     const auto s = clampSlot (slot);
     juce::MemoryBlock data;
     juce::String name;
+    std::filesystem::path file;
     bool dirty = false, hasBaseline = false;
     std::vector<float> baseline;
 
@@ -178,6 +182,7 @@ bool BrasswickZRXAudioProcessorEditor::pasteStateToSlot (int slot)
         const juce::ScopedLock lock (clipboard.lock);
         data = clipboard.stateData;
         name = clipboard.presetName;
+        file = clipboard.presetFile;
         dirty = clipboard.dirty;
         hasBaseline = clipboard.hasBaseline;
         baseline = clipboard.baseline;
@@ -187,7 +192,7 @@ bool BrasswickZRXAudioProcessorEditor::pasteStateToSlot (int slot)
     if (! audioProcessor.isValidStateBlob (data) || ! audioProcessor.setSlotState (s, data))
         return false;
 
-    audioProcessor.setSlotInfo (s, name.isEmpty() ? defaultPresetId : name, dirty, hasBaseline, baseline);
+    audioProcessor.setSlotInfo (s, name.isEmpty() ? defaultPresetId : name, file, dirty, hasBaseline, baseline);
     refreshSlotMirror (s);
     return true;
 }

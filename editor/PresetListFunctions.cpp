@@ -1,6 +1,7 @@
 #include "PresetListFunctions.h"
 
 #include "engine/state/SavedState.h"
+#include "presets/FileNameText.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetPaths.h"
 
@@ -13,29 +14,22 @@ const juce::String plainDefaultPresetId ("Default");
 const juce::String factoryFolderName ("Factory");
 } // namespace
 
-juce::String presetIdForFile (const juce::File& file, const juce::File& base)
+juce::String presetIdForPath (std::string_view relativePath)
 {
-    // Inside base, the relative path is the rest of the path; the framework would
-    // look at the disk once for each file to tell it. Cut as bytes: a list of
-    // thousands reads every id again whenever a folder changes.
-    const auto basePath = juce::File::addTrailingSeparator (base.getFullPathName());
-    const auto& path = file.getFullPathName();
-    const std::string_view pathBytes (path.toRawUTF8());
-    const std::string_view baseBytes (basePath.toRawUTF8());
-    const auto isInside = base != juce::File() && pathBytes.starts_with (baseBytes);
+    if (const auto extensionAt = relativePath.rfind (PresetPaths::presetExtension); extensionAt != std::string_view::npos)
+        relativePath = relativePath.substr (0, extensionAt);
 
-    const auto relativeText = isInside ? juce::String() : file.getRelativePathFrom (base);
-    auto relative = isInside ? pathBytes.substr (baseBytes.size()) : std::string_view (relativeText.toRawUTF8());
+    auto id = FileNameText::textOfBytes (relativePath);
 
-    if (const auto extensionAt = relative.rfind (PresetPaths::presetExtension); extensionAt != std::string_view::npos)
-        relative = relative.substr (0, extensionAt);
-
-    auto id = juce::String::fromUTF8 (relative.data(), (int) relative.size());
-
-    if (relative.find ('\\') != std::string_view::npos)
+    if (relativePath.find ('\\') != std::string_view::npos)
         id = id.replaceCharacter ('\\', '/');
 
     return SavedState::storablePresetName (id);
+}
+
+juce::String presetIdForFile (const std::filesystem::path& file, const std::filesystem::path& base)
+{
+    return presetIdForPath (PresetPaths::relativeBytes (file, base).value_or (std::string()));
 }
 
 juce::File getPresetRootFolder (PresetManager* presetManager)
@@ -96,7 +90,7 @@ void addPresetMenuHeaderRow (std::vector<KyvDialog::PresetMenuRow>& rows, const 
 
 void addPresetMenuItemRow (std::vector<KyvDialog::PresetMenuRow>& rows, const PresetEntry& entry, const juce::String& currentId)
 {
-    rows.push_back ({ KyvDialog::PresetMenuRow::preset, entry.id, entry.name, entry.id == currentId });
+    rows.push_back ({ KyvDialog::PresetMenuRow::preset, entry.id, entry.name, entry.id == currentId, entry.file });
 }
 
 int countVisiblePresetMenuRows (const std::vector<KyvDialog::PresetMenuRow>& rows, const KyvDialog::CategoryMap& expanded)
@@ -121,11 +115,16 @@ int countVisiblePresetMenuRows (const std::vector<KyvDialog::PresetMenuRow>& row
     return count;
 }
 
-bool isDeletablePresetFile (const juce::File& file, const juce::File& presetsFolder)
+bool isDeletablePresetFile (const std::filesystem::path& file, const juce::File& presetsFolder)
 {
-    if (presetsFolder == juce::File() || ! file.isAChildOf (presetsFolder))
+    if (presetsFolder == juce::File())
         return false;
 
-    const auto relative = file.getRelativePathFrom (presetsFolder).replaceCharacter ('\\', '/');
-    return ! relative.upToFirstOccurrenceOf ("/", true, false).equalsIgnoreCase (factoryFolderName + "/");
+    const auto relative = PresetPaths::relativeBytes (file, PresetPaths::filesystemPathOf (presetsFolder));
+
+    if (! relative.has_value())
+        return false;
+
+    const auto firstName = FileNameText::decode (std::string_view (*relative).substr (0, relative->find ('/')));
+    return ! (relative->find ('/') != std::string::npos && firstName.equalsIgnoreCase (factoryFolderName));
 }

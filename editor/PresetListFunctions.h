@@ -5,7 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <map>
+#include <string_view>
 #include <vector>
 
 class PresetManager;
@@ -18,10 +20,12 @@ struct PresetGroups
     std::vector<PresetEntry> uncategorised;
 };
 
-// The id a scan lists file under: its path relative to base, with '/' separators
-// and without the extension, in the form a slot stores a name (characters a saved
-// state cannot hold replaced), so that a slot's name finds its entry again.
-juce::String presetIdForFile (const juce::File& file, const juce::File& base);
+// The id a scan lists a file under: the text of its path relative to its folder
+// (bytes, '/' separated; each name read as FileNameText reads names), without the
+// extension, in the form a slot stores a name, so that a slot's name finds its
+// entry again.
+juce::String presetIdForPath (std::string_view relativePath);
+juce::String presetIdForFile (const std::filesystem::path& file, const std::filesystem::path& base);
 
 // The folder the preset ids are relative to; empty without a preset store.
 juce::File getPresetRootFolder (PresetManager* presetManager);
@@ -49,4 +53,4 @@ int countVisiblePresetMenuRows (const std::vector<KyvDialog::PresetMenuRow>& row
 
 // True for a file that a user may delete: inside the presets folder but not in
 // its factory folder.
-bool isDeletablePresetFile (const juce::File& file, const juce::File& presetsFolder);
+bool isDeletablePresetFile (const std::filesystem::path& file, const juce::File& presetsFolder);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 size_t PresetIdHash::operator() (const juce::String& id) const noexcept
 {
@@ -35,13 +36,13 @@ void PresetListReader::refresh (PresetManager& presetManager)
 // hides other earlier presets.
 bool PresetListReader::scanFolders (PresetManager& presetManager)
 {
-    std::vector<juce::File> folders { getPresetRootFolder (&presetManager) };
+    std::vector<std::filesystem::path> folders { PresetPaths::filesystemPathOf (getPresetRootFolder (&presetManager)) };
 
     for (const auto& legacyFolder : presetManager.findLegacyPresetFolders())
-        folders.push_back (legacyFolder);
+        folders.push_back (PresetPaths::filesystemPathOf (legacyFolder));
 
-    auto changed = folders.size() != folderCaches.size() || ! std::equal (folders.begin(), folders.end(), folderCaches.begin(), [] (const juce::File& folder, const PresetFolderCache& cache)
-                                                                          { return folder == cache.folder(); });
+    auto changed = folders.size() != folderCaches.size() || ! std::equal (folders.begin(), folders.end(), folderCaches.begin(), [] (const std::filesystem::path& folder, const PresetFolderCache& cache)
+                                                                          { return folder.native() == cache.folder().native(); });
 
     if (changed)
     {
@@ -57,7 +58,7 @@ bool PresetListReader::scanFolders (PresetManager& presetManager)
     for (size_t i = 0; i < folderCaches.size(); ++i)
     {
         auto scan = folderCaches[i].scan();
-        anyEarlierPreset = anyEarlierPreset || (i > 0 && ! scan.files.isEmpty());
+        anyEarlierPreset = anyEarlierPreset || (i > 0 && ! scan.files.empty());
 
         if (scan.changed)
         {
@@ -83,7 +84,7 @@ void PresetListReader::buildList()
 {
     PresetFilesById nowFiles;
     std::vector<PresetEntry> scanned;
-    std::vector<juce::File> scannedFiles;
+    std::unordered_set<std::string> listedPaths;
     nowFiles.reserve (filesById.size());
 
     for (size_t i = 0; i < folderCaches.size(); ++i)
@@ -93,34 +94,50 @@ void PresetListReader::buildList()
 
         for (const auto& file : folderFiles[i])
         {
+            const auto path = PresetPaths::relativeBytes (file, base).value_or (std::string());
+
             // An earlier folder's preset that was imported is listed as its copy, or
             // not at all once the copy was deleted: it must not come back from there.
-            if (isEarlierFolder && imported.count (PresetManager::importKeyFor (file, base)) > 0)
+            // The first folder that holds a path is the one it loads and deletes from.
+            if ((isEarlierFolder && imported.count (path) > 0) || ! listedPaths.insert (path).second)
                 continue;
 
-            // The first folder that holds an id is the one it loads and deletes from.
-            const auto id = presetIdForFile (file, base);
+            const auto id = presetIdForPath (path);
+            scanned.push_back ({ id, id, isFactoryPresetName (id), file });
 
-            if (nowFiles.emplace (id, file).second)
-            {
-                scanned.push_back ({ id, id, isFactoryPresetName (id) });
-                scannedFiles.push_back (file);
-            }
+            if (const auto [listed, isNew] = nowFiles.emplace (id, file); ! isNew)
+                listed->second.clear();
         }
     }
 
     // What stays keeps its place; what is new goes in where the sort puts it, which
     // takes far fewer comparisons than sorting the lot while only a few changed.
+    std::unordered_map<std::filesystem::path::string_type, const PresetEntry*> scannedByFile, listedByFile;
+    scannedByFile.reserve (scanned.size());
+    listedByFile.reserve (list.size());
+
+    for (const auto& entry : scanned)
+        scannedByFile.emplace (entry.file.native(), &entry);
+
+    for (const auto& entry : list)
+        listedByFile.emplace (entry.file.native(), &entry);
+
+    const auto isListedIn = [] (const auto& byFile, const PresetEntry& entry)
+    {
+        const auto found = byFile.find (entry.file.native());
+        return found != byFile.end() && found->second->id == entry.id;
+    };
+
     std::vector<PresetEntry> kept, added;
     kept.reserve (scanned.size());
 
-    for (size_t i = 0; i < list.size(); ++i)
-        if (const auto now = nowFiles.find (list[i].id); now != nowFiles.end() && PresetPaths::isSamePath (now->second, listFiles[i]))
-            kept.push_back (std::move (list[i]));
+    for (const auto& entry : list)
+        if (isListedIn (scannedByFile, entry))
+            kept.push_back (entry);
 
-    for (size_t i = 0; i < scanned.size(); ++i)
-        if (const auto before = filesById.find (scanned[i].id); before == filesById.end() || ! PresetPaths::isSamePath (before->second, scannedFiles[i]))
-            added.push_back (std::move (scanned[i]));
+    for (auto& entry : scanned)
+        if (! isListedIn (listedByFile, entry))
+            added.push_back (std::move (entry));
 
     constexpr size_t maxInsertions = 256;
 
@@ -136,9 +153,4 @@ void PresetListReader::buildList()
 
     list = std::move (kept);
     filesById = std::move (nowFiles);
-    listFiles.clear();
-    listFiles.reserve (list.size());
-
-    for (const auto& entry : list)
-        listFiles.push_back (filesById.at (entry.id));
 }

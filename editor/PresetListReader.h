@@ -4,6 +4,7 @@
 #include "presets/PresetManager.h"
 #include "presets/PresetOrdering.h"
 
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -19,11 +20,13 @@ struct PresetIdEqual
     bool operator() (const juce::String& a, const juce::String& b) const noexcept;
 };
 
-using PresetFilesById = std::unordered_map<juce::String, juce::File, PresetIdHash, PresetIdEqual>;
+// Each listed id's file; an empty path for an id that two listed files share, as
+// files whose names read alike do: the id alone stands for neither.
+using PresetFilesById = std::unordered_map<juce::String, std::filesystem::path, PresetIdHash, PresetIdEqual>;
 
 // The editor's preset list as the folders hold it: every preset file below the
 // presets folder and the earlier preset folders, less the earlier presets that
-// were imported, each id once with the file it was first found in, in the order
+// were imported, each path once with the folder it was first found in, in the order
 // of sortPresetEntriesById. A refresh reads again only the folders that changed
 // since the last one, and builds the list again only when what they hold did.
 // Message thread only.
@@ -47,10 +50,9 @@ private:
     void buildList();
 
     std::vector<PresetFolderCache> folderCaches; // the presets folder's, then each earlier folder's
-    std::vector<juce::Array<juce::File>> folderFiles; // by folder, as the caches last found them
+    std::vector<std::vector<std::filesystem::path>> folderFiles; // by folder, as the caches last found them
     PresetManager::ImportedPresets imported;
     std::vector<PresetEntry> list;
-    std::vector<juce::File> listFiles; // each entry's file
     PresetFilesById filesById;
     juce::uint64 listVersion = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <vector>
 
 // One slot's state as "Copy state" leaves it for "Paste state": a slot blob with
@@ -15,6 +16,7 @@ struct StateClipboard
     juce::CriticalSection lock;
     juce::MemoryBlock stateData;
     juce::String presetName;
+    std::filesystem::path presetFile; // as the slot knew it; empty when it knew the name alone
     bool dirty = false;
     bool hasBaseline = false;
     std::vector<float> baseline;

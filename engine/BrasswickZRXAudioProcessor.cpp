@@ -2,6 +2,7 @@
 
 #include "ParameterLayout.h"
 #include "editor/BrasswickZRXAudioProcessorEditor.h"
+#include "presets/PresetPaths.h"
 
 namespace
 {
@@ -70,11 +71,11 @@ BrasswickZRXAudioProcessor::~BrasswickZRXAudioProcessor()
 void BrasswickZRXAudioProcessor::loadDefaultPreset()
 {
     // Nothing listens to the parameters yet, so this load marks no slot dirty.
-    if (const auto file = presetManager->resolvePresetFile (defaultPresetId); file.existsAsFile())
-        presetManager->loadPresetFile (file);
+    const auto file = presetManager->resolvePresetFile (defaultPresetId);
+    const auto loaded = file.existsAsFile() && presetManager->loadPresetFile (file);
 
-    setSlotPresetName (0, defaultPresetId);
-    setSlotPresetName (1, defaultPresetId);
+    for (const auto slot : { 0, 1 })
+        setSlotPreset (slot, defaultPresetId, loaded ? PresetPaths::filesystemPathOf (file) : std::filesystem::path());
 }
 
 void BrasswickZRXAudioProcessor::cacheParameterPointers()

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -81,6 +82,17 @@ public:
     int getActiveSlot() const noexcept;
     juce::String getSlotPresetName (int slot);
     void setSlotPresetName (int slot, const juce::String& name);
+    // A slot that loaded a preset knows its file, which its name may not tell
+    // apart from another (two files whose names read alike); the saved state keeps
+    // the name alone. The file is empty while the slot knows its preset by name only.
+    struct SlotPreset
+    {
+        juce::String name;
+        std::filesystem::path file;
+    };
+
+    SlotPreset getSlotPreset (int slot);
+    void setSlotPreset (int slot, const juce::String& name, const std::filesystem::path& file);
     void switchToSlotA();
     void switchToSlotB();
     bool copySlot (int from, int to);
@@ -88,6 +100,7 @@ public:
     bool getSlotState (int slot, juce::MemoryBlock& out);
     bool setSlotState (int slot, const juce::MemoryBlock& blob);
     void setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool hasBaseline, const std::vector<float>& baseline);
+    void setSlotInfo (int slot, const juce::String& presetName, const std::filesystem::path& presetFile, bool dirty, bool hasBaseline, const std::vector<float>& baseline);
     void getSlotBaseline (int slot, std::vector<float>& out) const;
     bool isValidStateBlob (const juce::MemoryBlock& blob) const;
     void storeCurrentStateInSlot (juce::MemoryBlock& out);
@@ -131,6 +144,7 @@ public:
     std::unique_ptr<PresetManager> presetManager;
 
     std::array<juce::String, 2> slotPresetName { "Factory/Default", "Factory/Default" };
+    std::array<std::filesystem::path, 2> slotPresetFile;
     std::array<std::atomic<bool>, 2> slotDirty {};
     std::array<std::atomic<bool>, 2> slotHasBaseline {};
     std::array<std::array<std::atomic<float>, numTrackedParams>, 2> slotBaseline {};
@@ -219,7 +233,7 @@ private:
     void listenToTrackedParameters();
 
     void switchToSlot (int slot);
-    juce::String existingPresetNameOrDefault (const juce::String& presetName) const;
+    SlotPreset existingPresetOrDefault (const juce::String& presetName, const std::filesystem::path& presetFile) const;
     bool refreshDirtyFlag (int slot, bool skipInsideTrackingWindow);
     bool applyParameterTree (juce::ValueTree tree);
     void moveSwitchesToTheirSteps();

@@ -7,6 +7,7 @@
 #include "engine/state/ParameterTrees.h"
 #include "engine/state/SavedState.h"
 #include "engine/state/SlotComparison.h"
+#include "presets/PresetPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,12 +41,24 @@ juce::String BrasswickZRXAudioProcessor::getSlotPresetName (int slot)
     return slotPresetName[(size_t) clampSlot (slot)];
 }
 
-// Every name a slot holds goes into the saved state, which must read back.
 void BrasswickZRXAudioProcessor::setSlotPresetName (int slot, const juce::String& name)
+{
+    setSlotPreset (slot, name, {});
+}
+
+BrasswickZRXAudioProcessor::SlotPreset BrasswickZRXAudioProcessor::getSlotPreset (int slot)
+{
+    const juce::ScopedLock lock (presetNameLock);
+    return { slotPresetName[(size_t) clampSlot (slot)], slotPresetFile[(size_t) clampSlot (slot)] };
+}
+
+// Every name a slot holds goes into the saved state, which must read back.
+void BrasswickZRXAudioProcessor::setSlotPreset (int slot, const juce::String& name, const std::filesystem::path& file)
 {
     const auto storable = SavedState::storablePresetName (name);
     const juce::ScopedLock lock (presetNameLock);
     slotPresetName[(size_t) clampSlot (slot)] = storable;
+    slotPresetFile[(size_t) clampSlot (slot)] = file;
 }
 
 void BrasswickZRXAudioProcessor::switchToSlotA()
@@ -119,7 +132,8 @@ bool BrasswickZRXAudioProcessor::copySlot (int from, int to)
         if (! setSlotState (to, blob))
             return false;
 
-        setSlotInfo (to, getSlotPresetName (from), slotDirty[(size_t) from], slotHasBaseline[(size_t) from], baseline);
+        const auto preset = getSlotPreset (from);
+        setSlotInfo (to, preset.name, preset.file, slotDirty[(size_t) from], slotHasBaseline[(size_t) from], baseline);
         return true;
     }
     catch (...)
@@ -213,19 +227,31 @@ bool BrasswickZRXAudioProcessor::setSlotState (int slot, const juce::MemoryBlock
     }
 }
 
-juce::String BrasswickZRXAudioProcessor::existingPresetNameOrDefault (const juce::String& presetName) const
+// The file the slot had stays its preset while it is there; a name alone names
+// the file the preset list shows under it.
+BrasswickZRXAudioProcessor::SlotPreset BrasswickZRXAudioProcessor::existingPresetOrDefault (const juce::String& presetName,
+                                                                                          const std::filesystem::path& presetFile) const
 {
-    const auto trimmed = presetManager != nullptr ? presetManager->trimPresetName (presetName) : presetName.trim();
+    if (presetManager == nullptr)
+        return { presetName.trim().isEmpty() ? juce::String (defaultPresetName) : presetName.trim(), presetFile };
+
+    if (PresetPaths::isRegularFile (presetFile))
+        return { presetName, presetFile };
+
+    const auto trimmed = presetManager->trimPresetName (presetName);
     const auto name = trimmed.isEmpty() ? juce::String (defaultPresetName) : trimmed;
 
-    if (presetManager == nullptr || presetManager->resolvePresetFile (name).existsAsFile())
-        return name;
+    if (const auto file = presetManager->findPresetFile (name))
+        return { name, *file };
+
+    if (presetManager->resolvePresetFile (name).existsAsFile())
+        return { name, {} };
 
     // A name from another machine or a deleted preset must not label the slot.
-    if (presetManager->resolvePresetFile (defaultPresetName).existsAsFile())
-        return defaultPresetName;
+    if (const auto file = presetManager->findPresetFile (defaultPresetName))
+        return { defaultPresetName, *file };
 
-    return "Default";
+    return { "Default", {} };
 }
 
 void BrasswickZRXAudioProcessor::setSlotInfo (int slot,
@@ -234,11 +260,22 @@ void BrasswickZRXAudioProcessor::setSlotInfo (int slot,
                                               bool hasBaseline,
                                               const std::vector<float>& baseline)
 {
+    setSlotInfo (slot, presetName, {}, dirty, hasBaseline, baseline);
+}
+
+void BrasswickZRXAudioProcessor::setSlotInfo (int slot,
+                                              const juce::String& presetName,
+                                              const std::filesystem::path& presetFile,
+                                              bool dirty,
+                                              bool hasBaseline,
+                                              const std::vector<float>& baseline)
+{
     const auto index = (size_t) clampSlot (slot);
 
     try
     {
-        setSlotPresetName ((int) index, existingPresetNameOrDefault (presetName));
+        const auto preset = existingPresetOrDefault (presetName, presetFile);
+        setSlotPreset ((int) index, preset.name, preset.file);
     }
     catch (...)
     {

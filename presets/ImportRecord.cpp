@@ -3,28 +3,33 @@
 #include "PresetFileWriter.h"
 #include "PresetPaths.h"
 
+#include <fstream>
+#include <string_view>
+
 namespace ImportRecord
 {
 namespace
 {
 // Opens a record of escaped keys. No key can be taken for it: every key names a
 // preset file, so it ends with the preset extension.
-constexpr const char* escapedKeysHeader = "# imported presets, escaped";
+constexpr std::string_view escapedKeysHeader = "# imported presets, escaped";
 constexpr size_t maxRecordBytes = 16 * 1024 * 1024;
 
-// The bytes escaped are ASCII, which no other character's UTF-8 contains.
+// The record is plain ASCII, so that no reader can take a byte of a name for a
+// line break or decode it as something else.
 bool needsEscape (unsigned char byte)
 {
-    return byte < 0x20 || byte == 0x7f || byte == '%';
+    return byte < 0x20 || byte >= 0x7f || byte == '%';
 }
 
 // The line a key is written as.
-juce::String escape (const juce::String& key)
+std::string escape (const std::string& key)
 {
     constexpr const char* hexDigits = "0123456789ABCDEF";
     std::string line;
+    line.reserve (key.size());
 
-    for (const auto byte : key.toStdString())
+    for (const auto byte : key)
     {
         if (needsEscape ((unsigned char) byte))
             line += { '%', hexDigits[(unsigned char) byte >> 4], hexDigits[byte & 0xf] };
@@ -32,28 +37,25 @@ juce::String escape (const juce::String& key)
             line += byte;
     }
 
-    return juce::String::fromUTF8 (line.data(), (int) line.size());
+    return line;
 }
 
 // The key a line stands for; nothing for a damaged line.
-std::optional<juce::String> unescape (const juce::String& line)
+std::optional<std::string> unescape (std::string_view line)
 {
-    if (! line.containsChar ('%'))
-        return line;
-
-    const auto text = line.toStdString();
     std::string key;
+    key.reserve (line.size());
 
-    for (size_t i = 0; i < text.size(); ++i)
+    for (size_t i = 0; i < line.size(); ++i)
     {
-        if (text[i] != '%')
+        if (line[i] != '%')
         {
-            key += text[i];
+            key += line[i];
             continue;
         }
 
-        const auto high = i + 2 < text.size() ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) text[i + 1]) : -1;
-        const auto low = high < 0 ? -1 : juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) text[i + 2]);
+        const auto high = i + 2 < line.size() ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) line[i + 1]) : -1;
+        const auto low = high < 0 ? -1 : juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) line[i + 2]);
 
         if (low < 0)
             return std::nullopt;
@@ -62,34 +64,70 @@ std::optional<juce::String> unescape (const juce::String& line)
         i += 2;
     }
 
-    return juce::String::fromUTF8 (key.data(), (int) key.size());
+    return key;
+}
+
+std::optional<std::string> readBytes (const juce::File& record)
+{
+    // A pipe or a device named like the record would block a plain read.
+    const auto path = PresetPaths::filesystemPathOf (record);
+
+    if (! PresetPaths::isRegularFile (path))
+        return std::nullopt;
+
+    std::ifstream stream (path, std::ios::binary);
+    std::string data;
+    char chunk[65536];
+
+    while (stream.read (chunk, sizeof (chunk)) || stream.gcount() > 0)
+    {
+        data.append (chunk, (size_t) stream.gcount());
+
+        if (data.size() > maxRecordBytes)
+            return std::nullopt;
+    }
+
+    return stream.bad() || ! stream.eof() ? std::nullopt : std::optional (std::move (data));
+}
+
+// Lines end with LF, CR LF or CR, as the framework's line splitting took them.
+std::vector<std::string_view> linesOf (std::string_view text)
+{
+    std::vector<std::string_view> lines;
+
+    while (! text.empty())
+    {
+        const auto end = text.find_first_of ("\r\n");
+        lines.push_back (text.substr (0, end));
+
+        if (end == std::string_view::npos)
+            break;
+
+        text.remove_prefix (end + (text.substr (end).starts_with ("\r\n") ? 2 : 1));
+    }
+
+    return lines;
 }
 } // namespace
 
 Keys read (const juce::File& record)
 {
     Keys keys;
+    const auto data = readBytes (record);
 
-    // A pipe or a device named like the record would block a plain read.
-    if (! PresetPaths::isRegularFile (record))
+    if (! data.has_value())
         return keys;
 
-    juce::FileInputStream stream (record);
-    juce::MemoryBlock data;
+    const auto lines = linesOf (*data);
+    const auto escaped = ! lines.empty() && lines.front() == escapedKeysHeader;
 
-    if (! stream.openedOk() || stream.readIntoMemoryBlock (data, (juce::int64) (maxRecordBytes + 1)) > maxRecordBytes)
-        return keys;
-
-    const auto lines = juce::StringArray::fromLines (data.toString());
-    const auto escaped = lines[0] == escapedKeysHeader;
-
-    for (int i = escaped ? 1 : 0; i < lines.size(); ++i)
+    for (size_t i = escaped ? 1 : 0; i < lines.size(); ++i)
     {
-        if (lines[i].isEmpty())
+        if (lines[i].empty())
             continue;
 
         if (! escaped)
-            keys.insert (lines[i]);
+            keys.emplace (lines[i]);
         else if (auto key = unescape (lines[i]))
             keys.insert (std::move (*key));
     }
@@ -99,12 +137,12 @@ Keys read (const juce::File& record)
 
 bool write (const juce::File& record, const Keys& keys)
 {
-    juce::MemoryOutputStream text;
-    text << escapedKeysHeader << "\n";
+    std::string text (escapedKeysHeader);
+    text += '\n';
 
     for (const auto& key : keys)
-        text << escape (key) << "\n";
+        text += escape (key) + '\n';
 
-    return PresetFileWriter::replaceFileContent (record, text.getData(), text.getDataSize(), { 32768, true }) == PresetFileWriter::Outcome::written;
+    return PresetFileWriter::replaceFileContent (record, text.data(), text.size(), { 32768, true }) == PresetFileWriter::Outcome::written;
 }
 } // namespace ImportRecord

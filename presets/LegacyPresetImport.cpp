@@ -1,16 +1,18 @@
 #include "LegacyPresetImport.h"
 
+#include "PresetPaths.h"
+
 LegacyPresetImport::LegacyPresetImport (ImportRecord::Keys& recordToAddTo)
     : record (recordToAddTo)
 {
 }
 
-bool LegacyPresetImport::isRecorded (const juce::String& key) const
+bool LegacyPresetImport::isRecorded (const std::string& key) const
 {
     return record.count (key) > 0;
 }
 
-void LegacyPresetImport::offer (const juce::String& key, const juce::File& earlierFile, const juce::File& target)
+void LegacyPresetImport::offer (const std::string& key, const std::filesystem::path& earlierFile, const juce::File& target)
 {
     if (target == juce::File())
         return;
@@ -26,7 +28,7 @@ void LegacyPresetImport::offer (const juce::String& key, const juce::File& earli
     // Also a link or a folder: whatever is there is kept.
     if (target.exists() || target.isSymbolicLink())
     {
-        if (NewFileBatch::holdSameBytes (earlierFile, target))
+        if (NewFileBatch::holdSameBytes (earlierFile, PresetPaths::filesystemPathOf (target)))
             addToRecord (key);
 
         return;
@@ -53,7 +55,7 @@ bool LegacyPresetImport::finish()
     return addedKeys;
 }
 
-void LegacyPresetImport::addToRecord (const juce::String& key)
+void LegacyPresetImport::addToRecord (const std::string& key)
 {
     addedKeys = record.insert (key).second || addedKeys;
 }

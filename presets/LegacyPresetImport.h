@@ -3,6 +3,7 @@
 #include "ImportRecord.h"
 #include "NewFileBatch.h"
 
+#include <filesystem>
 #include <map>
 
 // One import of earlier presets into the store's folders. Each earlier file is
@@ -17,11 +18,11 @@ class LegacyPresetImport
 public:
     explicit LegacyPresetImport (ImportRecord::Keys& recordToAddTo);
 
-    bool isRecorded (const juce::String& key) const;
+    bool isRecorded (const std::string& key) const;
 
     // For a key that is not recorded yet; the first file offered for a target
     // is the one copied there.
-    void offer (const juce::String& key, const juce::File& earlierFile, const juce::File& target);
+    void offer (const std::string& key, const std::filesystem::path& earlierFile, const juce::File& target);
 
     // Brings the copies into place and records their keys; true when any key was
     // added to the record.
@@ -30,8 +31,8 @@ public:
 private:
     struct Copy
     {
-        juce::File source;
-        std::vector<juce::String> keys; // of every file offered with these bytes
+        std::filesystem::path source;
+        std::vector<std::string> keys; // of every file offered with these bytes
     };
 
     ImportRecord::Keys& record;
@@ -40,7 +41,7 @@ private:
     std::map<juce::File, size_t> copyForTarget;
     bool addedKeys = false;
 
-    void addToRecord (const juce::String& key);
+    void addToRecord (const std::string& key);
 
     JUCE_DECLARE_NON_COPYABLE (LegacyPresetImport)
 };

@@ -2,6 +2,8 @@
 
 #include "PresetPaths.h"
 
+#include <array>
+#include <fstream>
 #include <set>
 
 #if JUCE_WINDOWS
@@ -111,7 +113,7 @@ NewFileBatch::~NewFileBatch()
     removeTemporaries();
 }
 
-bool NewFileBatch::stageCopy (const juce::File& source, const juce::File& target)
+bool NewFileBatch::stageCopy (const std::filesystem::path& source, const juce::File& target)
 {
     if (target == juce::File() || ! createFolder (target.getParentDirectory()))
         return false;
@@ -132,11 +134,12 @@ bool NewFileBatch::stageCopy (const juce::File& source, const juce::File& target
     return true;
 }
 
-bool NewFileBatch::copyToTemporary (const juce::File& source, const juce::File& temporary)
+bool NewFileBatch::copyToTemporary (const std::filesystem::path& source, const juce::File& temporary)
 {
-    juce::FileInputStream in (source);
+    // The source is named by its bytes, which need not be UTF-8.
+    std::ifstream in (source, std::ios::binary);
 
-    if (! in.openedOk())
+    if (! in.is_open())
         return false;
 
     // Unbuffered, so that every write reports its own failure.
@@ -148,16 +151,14 @@ bool NewFileBatch::copyToTemporary (const juce::File& source, const juce::File& 
     if (copyBuffer == nullptr)
         copyBuffer.malloc (copyBufferSize);
 
-    juce::int64 copied = 0;
-
-    for (int read; (read = in.read (copyBuffer, (int) copyBufferSize)) > 0; copied += read)
-        if (! out.write (copyBuffer, (size_t) read))
+    while (in.read (copyBuffer, (std::streamsize) copyBufferSize) || in.gcount() > 0)
+        if (! out.write (copyBuffer, (size_t) in.gcount()))
             return false;
 
     if constexpr (syncsEachFile)
         out.flush();
 
-    return in.getStatus().wasOk() && out.getStatus().wasOk() && copied == in.getTotalLength();
+    return in.eof() && ! in.bad() && out.getStatus().wasOk();
 }
 
 std::vector<NewFileBatch::Outcome> NewFileBatch::commit()
@@ -179,7 +180,7 @@ std::vector<NewFileBatch::Outcome> NewFileBatch::commit()
                     staged[i].temporary = juce::File();
                     break;
                 case Move::targetTaken:
-                    if (holdSameBytes (staged[i].temporary, staged[i].target))
+                    if (holdSameBytes (PresetPaths::filesystemPathOf (staged[i].temporary), PresetPaths::filesystemPathOf (staged[i].target)))
                         outcomes[i] = Outcome::sameAlreadyThere;
                     break;
                 case Move::failed:
@@ -205,7 +206,27 @@ void NewFileBatch::removeTemporaries()
     staged.clear();
 }
 
-bool NewFileBatch::holdSameBytes (const juce::File& a, const juce::File& b)
+bool NewFileBatch::holdSameBytes (const std::filesystem::path& a, const std::filesystem::path& b)
 {
-    return PresetPaths::isRegularFile (a) && PresetPaths::isRegularFile (b) && a.hasIdenticalContentTo (b);
+    if (! PresetPaths::isRegularFile (a) || ! PresetPaths::isRegularFile (b))
+        return false;
+
+    std::error_code errorA, errorB;
+
+    if (std::filesystem::file_size (a, errorA) != std::filesystem::file_size (b, errorB) || errorA || errorB)
+        return false;
+
+    std::ifstream first (a, std::ios::binary), second (b, std::ios::binary);
+    std::array<char, 8192> bufferA, bufferB;
+
+    while (first && second)
+    {
+        first.read (bufferA.data(), (std::streamsize) bufferA.size());
+        second.read (bufferB.data(), (std::streamsize) bufferB.size());
+
+        if (first.gcount() != second.gcount() || ! std::equal (bufferA.begin(), bufferA.begin() + first.gcount(), bufferB.begin()))
+            return false;
+    }
+
+    return first.eof() && second.eof() && ! first.bad() && ! second.bad();
 }

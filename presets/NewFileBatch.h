@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <vector>
 
 // Brings many new files into place with one sync for all of them, never leaving
@@ -26,7 +27,7 @@ public:
 
     // Copies source to a temporary beside target, creating target's folder when it
     // is missing; false, leaving no temporary, when that fails.
-    bool stageCopy (const juce::File& source, const juce::File& target);
+    bool stageCopy (const std::filesystem::path& source, const juce::File& target);
 
     // The outcome of each staged file, in the order they were staged; the batch is
     // empty again afterwards.
@@ -34,7 +35,7 @@ public:
 
     // Both are plain files (not a pipe or a device that reading could block on)
     // with the same bytes.
-    static bool holdSameBytes (const juce::File& a, const juce::File& b);
+    static bool holdSameBytes (const std::filesystem::path& a, const std::filesystem::path& b);
 
 private:
     struct Staged
@@ -45,7 +46,7 @@ private:
     std::vector<Staged> staged;
     juce::HeapBlock<char> copyBuffer;
 
-    bool copyToTemporary (const juce::File& source, const juce::File& temporary);
+    bool copyToTemporary (const std::filesystem::path& source, const juce::File& temporary);
     void removeTemporaries();
 
     JUCE_DECLARE_NON_COPYABLE (NewFileBatch)

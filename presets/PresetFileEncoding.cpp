@@ -8,32 +8,6 @@ namespace PresetFileEncoding
 {
 namespace
 {
-void appendUtf8 (std::string& out, std::uint32_t code)
-{
-    if (code < 0x80)
-    {
-        out += (char) code;
-    }
-    else if (code < 0x800)
-    {
-        out += (char) (0xc0 | (code >> 6));
-        out += (char) (0x80 | (code & 0x3f));
-    }
-    else if (code < 0x10000)
-    {
-        out += (char) (0xe0 | (code >> 12));
-        out += (char) (0x80 | ((code >> 6) & 0x3f));
-        out += (char) (0x80 | (code & 0x3f));
-    }
-    else
-    {
-        out += (char) (0xf0 | (code >> 18));
-        out += (char) (0x80 | ((code >> 12) & 0x3f));
-        out += (char) (0x80 | ((code >> 6) & 0x3f));
-        out += (char) (0x80 | (code & 0x3f));
-    }
-}
-
 bool isHighSurrogate (std::uint32_t unit)
 {
     return unit >= 0xd800 && unit <= 0xdbff;
@@ -90,6 +64,32 @@ std::string fromLatin1 (std::string_view bytes)
     return text;
 }
 } // namespace
+
+void appendUtf8 (std::string& out, std::uint32_t code)
+{
+    if (code < 0x80)
+    {
+        out += (char) code;
+    }
+    else if (code < 0x800)
+    {
+        out += (char) (0xc0 | (code >> 6));
+        out += (char) (0x80 | (code & 0x3f));
+    }
+    else if (code < 0x10000)
+    {
+        out += (char) (0xe0 | (code >> 12));
+        out += (char) (0x80 | ((code >> 6) & 0x3f));
+        out += (char) (0x80 | (code & 0x3f));
+    }
+    else
+    {
+        out += (char) (0xf0 | (code >> 18));
+        out += (char) (0x80 | ((code >> 12) & 0x3f));
+        out += (char) (0x80 | ((code >> 6) & 0x3f));
+        out += (char) (0x80 | (code & 0x3f));
+    }
+}
 
 std::optional<std::string> toUtf8 (std::string_view bytes)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,4 +16,7 @@ namespace PresetFileEncoding
 // for UTF-16 cut off inside a character or holding a lone surrogate. A NUL stays
 // a NUL, for the checks to refuse.
 std::optional<std::string> toUtf8 (std::string_view bytes);
+
+// Appends one character's UTF-8.
+void appendUtf8 (std::string& out, std::uint32_t code);
 } // namespace PresetFileEncoding

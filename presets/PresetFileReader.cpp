@@ -4,36 +4,43 @@
 #include "PresetPaths.h"
 #include "engine/state/UntrustedXmlText.h"
 
+#include <fstream>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace PresetFileReader
 {
 namespace
 {
-bool readBounded (const juce::File& file, juce::MemoryBlock& data)
+// The file is named by its bytes, which need not be UTF-8.
+std::optional<std::string> readBounded (const std::filesystem::path& file)
 {
     if (! PresetPaths::isRegularFile (file))
-        return false;
+        return std::nullopt;
 
-    juce::FileInputStream stream (file);
+    std::ifstream stream (file, std::ios::binary);
 
-    if (! stream.openedOk())
-        return false;
+    if (! stream.is_open())
+        return std::nullopt;
 
     // Reading one byte past the limit tells an oversized file from one that fits,
     // whatever size the file system reports.
-    return stream.readIntoMemoryBlock (data, maxFileBytes + 1) > 0;
+    std::string data ((size_t) maxFileBytes + 1, '\0');
+    stream.read (data.data(), (std::streamsize) data.size());
+
+    if (stream.bad())
+        return std::nullopt;
+
+    data.resize ((size_t) stream.gcount());
+    return data;
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
+std::unique_ptr<juce::XmlElement> readDocument (const std::filesystem::path& file)
 {
-    juce::MemoryBlock data;
-
-    if (! readBounded (file, data))
-        return nullptr;
-
-    return readDocument (std::string_view (static_cast<const char*> (data.getData()), data.getSize()));
+    const auto data = readBounded (file);
+    return data.has_value() ? readDocument (std::string_view (*data)) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> readDocument (std::string_view bytes)

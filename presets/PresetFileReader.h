@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <string_view>
 
 // Reads a preset file as untrusted input: a bounded amount of text, turned into
@@ -18,7 +19,7 @@ inline constexpr juce::int64 maxFileBytes = 64 * 1024;
 inline constexpr int maxNestingDepth = 32;
 
 // The document's root element, or null when the file is refused or not XML.
-std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file);
+std::unique_ptr<juce::XmlElement> readDocument (const std::filesystem::path& file);
 
 // The same for a file's bytes.
 std::unique_ptr<juce::XmlElement> readDocument (std::string_view bytes);

@@ -8,15 +8,21 @@ namespace
 // (two seconds), so that a change after a read never shares the read folder's time.
 constexpr auto settlingTime = std::chrono::seconds (2);
 
-std::filesystem::file_time_type modificationTimeOf (const juce::File& folder)
+std::filesystem::file_time_type modificationTimeOf (const std::filesystem::path& folder)
 {
     std::error_code error;
-    const auto time = std::filesystem::last_write_time (PresetPaths::filesystemPathOf (folder), error);
+    const auto time = std::filesystem::last_write_time (folder, error);
     return error ? std::filesystem::file_time_type::min() : time;
+}
+
+// Byte for byte: a rename in letter case alone counts.
+bool isSamePath (const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    return a.native() == b.native();
 }
 } // namespace
 
-PresetFolderCache::PresetFolderCache (juce::File folderToScan)
+PresetFolderCache::PresetFolderCache (std::filesystem::path folderToScan)
     : root (std::move (folderToScan))
 {
 }
@@ -27,7 +33,7 @@ PresetFolderCache::Scan PresetFolderCache::scan()
     anyFolderRead = false;
     const auto scanStart = std::filesystem::file_time_type::clock::now();
 
-    auto files = PresetPaths::findPresetFiles (root, true, [this, scanStart] (const juce::File& folder) -> const PresetPaths::FolderEntries&
+    auto files = PresetPaths::findPresetFiles (root, true, [this, scanStart] (const std::filesystem::path& folder) -> const PresetPaths::FolderEntries&
                                                { return entriesOf (folder, scanStart); });
 
     // Folders no longer reached, such as one that was removed, are forgotten.
@@ -36,7 +42,7 @@ PresetFolderCache::Scan PresetFolderCache::scan()
 
     // Without a folder read anew the scan walked the very entries of the last one,
     // unless the folder itself has gone.
-    const auto changed = (anyFolderRead || files.size() != lastFiles.size()) && ! std::equal (files.begin(), files.end(), lastFiles.begin(), lastFiles.end(), PresetPaths::isSamePath);
+    const auto changed = (anyFolderRead || files.size() != lastFiles.size()) && ! std::equal (files.begin(), files.end(), lastFiles.begin(), lastFiles.end(), isSamePath);
 
     if (changed)
         lastFiles = files;
@@ -44,10 +50,10 @@ PresetFolderCache::Scan PresetFolderCache::scan()
     return { std::move (files), changed };
 }
 
-const PresetPaths::FolderEntries& PresetFolderCache::entriesOf (const juce::File& folder, std::filesystem::file_time_type scanStart)
+const PresetPaths::FolderEntries& PresetFolderCache::entriesOf (const std::filesystem::path& folder, std::filesystem::file_time_type scanStart)
 {
     const auto modified = modificationTimeOf (folder);
-    auto& listing = listings[folder.getFullPathName()];
+    auto& listing = listings[folder.native()];
     listing.lastScan = scanCount;
 
     if (listing.settled && listing.modified == modified)

@@ -14,17 +14,17 @@
 class PresetFolderCache
 {
 public:
-    explicit PresetFolderCache (juce::File folderToScan);
+    explicit PresetFolderCache (std::filesystem::path folderToScan);
 
     struct Scan
     {
-        juce::Array<juce::File> files;
+        std::vector<std::filesystem::path> files;
         bool changed = false; // the files differ from the last scan's
     };
 
     Scan scan();
 
-    const juce::File& folder() const noexcept { return root; }
+    const std::filesystem::path& folder() const noexcept { return root; }
 
 private:
     struct Listing
@@ -35,11 +35,11 @@ private:
         PresetPaths::FolderEntries entries;
     };
 
-    const PresetPaths::FolderEntries& entriesOf (const juce::File& folder, std::filesystem::file_time_type scanStart);
+    const PresetPaths::FolderEntries& entriesOf (const std::filesystem::path& folder, std::filesystem::file_time_type scanStart);
 
-    juce::File root;
-    std::unordered_map<juce::String, Listing> listings; // by full path
-    juce::Array<juce::File> lastFiles;
+    std::filesystem::path root;
+    std::unordered_map<std::filesystem::path::string_type, Listing> listings; // by native path
+    std::vector<std::filesystem::path> lastFiles;
     juce::uint32 scanCount = 0;
     bool anyFolderRead = false;
 };

@@ -1,6 +1,7 @@
 #include "PresetManager.h"
 
 #include "FileLock.h"
+#include "FileNameText.h"
 #include "LegacyPresetImport.h"
 #include "PresetFileReader.h"
 #include "PresetFileText.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -204,19 +206,21 @@ void PresetManager::importLegacyPresets()
         ImportRecord::write (importRecordFile(), imported);
 }
 
+// Each earlier preset arrives under the text of its path, written as UTF-8.
 void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const
 {
-    const auto source = legacyFolder.getChildFile (userFolderName);
+    const auto earlierFolder = PresetPaths::filesystemPathOf (legacyFolder);
+    const auto source = PresetPaths::filesystemPathOf (legacyFolder.getChildFile (userFolderName));
     const auto target = presetsFolder.getChildFile (userFolderName);
 
     for (const auto& file : PresetPaths::findPresetFiles (source, true))
     {
-        const auto key = importKeyFor (file, legacyFolder);
+        const auto key = importKeyFor (file, earlierFolder);
 
-        if (import.isRecorded (key))
+        if (key.empty() || import.isRecorded (key))
             continue;
 
-        const auto relativePath = file.getRelativePathFrom (source).replaceCharacter ('\\', '/');
+        const auto relativePath = FileNameText::textOfBytes (PresetPaths::relativeBytes (file, source).value_or (std::string()));
 
         if (relativePath.isNotEmpty() && PresetPaths::isPlainRelativePath (relativePath))
             import.offer (key, file, PresetPaths::childInside (target, relativePath));
@@ -225,21 +229,25 @@ void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, Leg
 
 void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const
 {
-    for (const auto& file : PresetPaths::findPresetFiles (legacyFolder, false))
-    {
-        const auto key = importKeyFor (file, legacyFolder);
+    const auto earlierFolder = PresetPaths::filesystemPathOf (legacyFolder);
 
-        if (import.isRecorded (key))
+    for (const auto& file : PresetPaths::findPresetFiles (earlierFolder, false))
+    {
+        const auto key = importKeyFor (file, earlierFolder);
+
+        if (key.empty() || import.isRecorded (key))
             continue;
 
-        if (const auto clean = sanitisePresetName (file.getFileNameWithoutExtension()); clean.isNotEmpty())
+        const auto name = FileNameText::textOf (file.filename());
+
+        if (const auto clean = sanitisePresetName (name); clean.isNotEmpty())
             import.offer (key, file, PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension));
     }
 }
 
-juce::String PresetManager::importKeyFor (const juce::File& legacyFile, const juce::File& legacyFolder)
+std::string PresetManager::importKeyFor (const std::filesystem::path& legacyFile, const std::filesystem::path& legacyFolder)
 {
-    return legacyFile.getRelativePathFrom (legacyFolder).replaceCharacter ('\\', '/');
+    return PresetPaths::relativeBytes (legacyFile, legacyFolder).value_or (std::string());
 }
 
 juce::File PresetManager::importRecordFile() const
@@ -258,8 +266,8 @@ juce::File PresetManager::resolvePresetFile (const juce::String& id) const
     // A file's name may begin or end with white space: trimmed, its id would name
     // its namesake's file.
     if (id != id.trim())
-        if (const auto exact = findExactPresetFile (id); exact != juce::File())
-            return exact;
+        if (const auto exact = findPresetFile (id); exact.has_value() && FileNameText::isUtf8 (*exact))
+            return juce::File (FileNameText::textOf (*exact));
 
     auto text = id.trim().replaceCharacter ('\\', '/');
 
@@ -272,16 +280,56 @@ juce::File PresetManager::resolvePresetFile (const juce::String& id) const
     return lookUpPresetFile (text);
 }
 
-juce::File PresetManager::findExactPresetFile (const juce::String& id) const
+std::optional<std::filesystem::path> PresetManager::findPresetFile (const juce::String& id) const
 {
-    const auto file = lookUpPresetFile (id);
-    return PresetPaths::existsAsFile (file) ? file : juce::File();
+    if (id.isEmpty())
+        return std::nullopt;
+
+    // As the list takes files: the same path in a later folder is the earlier
+    // one's twin, and an earlier folder's preset that was imported is listed as its
+    // copy alone. Two listed files that read alike leave the id to neither.
+    const auto relativeText = id + PresetPaths::presetExtension;
+    auto folders = findLegacyPresetFolders();
+    folders.insert (0, presetsFolder);
+
+    std::optional<std::filesystem::path> listed;
+    std::set<std::string> listedPaths;
+    std::optional<ImportRecord::Keys> imported;
+
+    for (int i = 0; i < folders.size(); ++i)
+    {
+        const auto folder = PresetPaths::filesystemPathOf (folders[i]);
+        const auto found = PresetPaths::findByText (folder, relativeText);
+
+        if (found.isAmbiguous)
+            return std::nullopt;
+
+        // What the file system cannot say of stays a candidate: a folder that cannot
+        // be read still holds its files.
+        if (found.file.empty() || PresetPaths::isOtherThanRegularFile (found.file))
+            continue;
+
+        const auto path = importKeyFor (found.file, folder);
+
+        if (i > 0 && ! imported.has_value())
+            imported = readImportedLegacyPresets();
+
+        if ((i > 0 && imported->count (path) > 0) || ! listedPaths.insert (path).second)
+            continue;
+
+        if (listed.has_value())
+            return std::nullopt;
+
+        listed = found.file;
+    }
+
+    return listed;
 }
 
 juce::String PresetManager::trimPresetName (const juce::String& name) const
 {
     const auto trimmed = name.trim();
-    return trimmed != name && findExactPresetFile (name) != juce::File() ? name : trimmed;
+    return trimmed != name && findPresetFile (name).has_value() ? name : trimmed;
 }
 
 juce::File PresetManager::lookUpPresetFile (const juce::String& relativeId) const
@@ -403,21 +451,23 @@ juce::File PresetManager::getUserPresetFile (const juce::String& name) const
 }
 
 //==============================================================================
-bool PresetManager::isInsidePresetFolders (const juce::File& file) const
+bool PresetManager::isInsidePresetFolders (const std::filesystem::path& file) const
 {
-    if (file.isAChildOf (presetsFolder))
-        return true;
+    auto folders = findLegacyPresetFolders();
+    folders.insert (0, presetsFolder);
 
-    for (const auto& legacyFolder : findLegacyPresetFolders())
-        if (file.isAChildOf (legacyFolder))
-            return true;
-
-    return false;
+    return std::any_of (folders.begin(), folders.end(), [&file] (const juce::File& folder)
+                        { return folder != juce::File() && PresetPaths::relativeBytes (file, PresetPaths::filesystemPathOf (folder)).has_value(); });
 }
 
 bool PresetManager::loadPresetFile (const juce::File& file)
 {
-    if (! PresetPaths::existsAsFile (file))
+    return file != juce::File() && loadPresetFile (PresetPaths::filesystemPathOf (file));
+}
+
+bool PresetManager::loadPresetFile (const std::filesystem::path& file)
+{
+    if (! PresetPaths::isRegularFile (file))
         return false;
 
     const auto xml = PresetFileReader::readDocument (file);

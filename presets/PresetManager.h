@@ -5,6 +5,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 class LegacyPresetImport;
 
 // The preset store of one plug-in instance: the preset folders, the import of
@@ -35,13 +39,17 @@ public:
     void importLegacyUserPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const;
     void importLegacyTopLevelPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const;
     ImportedPresets readImportedLegacyPresets() const;
-    static juce::String importKeyFor (const juce::File& legacyFile, const juce::File& legacyFolder);
+    // The key of an earlier file: the bytes of its path below its earlier folder.
+    static std::string importKeyFor (const std::filesystem::path& legacyFile, const std::filesystem::path& legacyFolder);
 
     // Ids and names.
     juce::File resolvePresetFile (const juce::String& id) const;
-    // The existing file that the id names exactly as it stands, white space at its
-    // ends included; an empty File when there is none.
-    juce::File findExactPresetFile (const juce::String& id) const;
+    // The existing file that the id names exactly as it stands (white space at its
+    // ends included) in the way the preset list names files: its path below the
+    // presets folder or, failing that, below an earlier folder, with each name read
+    // as FileNameText reads names. Nothing when there is none, or when two files of
+    // one folder read as the id: then it stands for neither.
+    std::optional<std::filesystem::path> findPresetFile (const juce::String& id) const;
     // The name trimmed, unless the white space at its ends belongs to the name of an
     // existing preset file: trimmed, it would name another preset.
     juce::String trimPresetName (const juce::String& name) const;
@@ -51,6 +59,7 @@ public:
 
     // Reading and writing.
     // True when the file's values were applied; a file it refuses changes nothing.
+    bool loadPresetFile (const std::filesystem::path& file);
     bool loadPresetFile (const juce::File& file);
     PresetSaveResult saveUserPreset (const juce::String& name, juce::String& savedId, juce::File& savedFile);
     PresetSaveResult preparePresetTarget (const juce::File& target) const;
@@ -73,7 +82,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     const juce::File userDataFolder, commonDataFolder;
 
-    bool isInsidePresetFolders (const juce::File& file) const;
+    bool isInsidePresetFolders (const std::filesystem::path& file) const;
     void importLegacyPresets();
     juce::File importRecordFile() const;
     juce::File lookUpPresetFile (const juce::String& relativeId) const;

@@ -2,14 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <vector>
 
-// One entry of a preset list.
+// One entry of a preset list, with the file it was listed from: two files whose
+// names read alike share an id, never a file.
 struct PresetEntry
 {
     juce::String id;
     juce::String name; // what the list shows: the whole id, or the name within its category
     bool isFactory = false;
+    std::filesystem::path file {};
 };
 
 // The orderings of preset lists: natural text order with case ignored, so that

@@ -1,5 +1,9 @@
 #include "PresetPaths.h"
 
+#include "FileNameText.h"
+#include "engine/state/UntrustedXmlText.h"
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <list>
@@ -12,22 +16,23 @@ namespace
 {
 constexpr int maxScanDepth = 32;
 
-std::filesystem::path pathOf (const juce::String& path)
-{
-    const auto utf8 = path.toStdString();
-    return std::filesystem::path (std::u8string (utf8.begin(), utf8.end()));
-}
+// Where a ':' in a name would name a drive or a stream, and '\\' a folder.
+#if JUCE_WINDOWS
+constexpr bool isDriveOrStreamSyntaxUsed = true;
+#else
+constexpr bool isDriveOrStreamSyntaxUsed = false;
+#endif
 
-std::filesystem::path canonicalPathOf (const juce::File& folder)
+std::filesystem::path canonicalPathOf (const std::filesystem::path& folder)
 {
     std::error_code error;
-    auto canonical = std::filesystem::canonical (filesystemPathOf (folder), error);
+    auto canonical = std::filesystem::canonical (folder, error);
     return error ? std::filesystem::path() : canonical;
 }
 
 struct FolderToScan
 {
-    juce::File folder;
+    std::filesystem::path folder;
     int depth = 0;
     std::filesystem::path canonical = {}; // worked out when empty
 };
@@ -39,7 +44,7 @@ void collectPresetFiles (FolderToScan toScan,
                          const FolderEntriesSource& entriesOf,
                          std::set<std::filesystem::path>& visitedFolders,
                          std::vector<FolderToScan>& linkedFolders,
-                         juce::Array<juce::File>& result)
+                         std::vector<std::filesystem::path>& result)
 {
     const auto canonical = toScan.canonical.empty() ? canonicalPathOf (toScan.folder) : toScan.canonical;
 
@@ -47,7 +52,7 @@ void collectPresetFiles (FolderToScan toScan,
         return;
 
     const auto& entries = entriesOf (toScan.folder);
-    result.addArray (entries.presetFiles);
+    result.insert (result.end(), entries.presetFiles.begin(), entries.presetFiles.end());
 
     if (! recursive || toScan.depth >= maxScanDepth)
         return;
@@ -63,11 +68,68 @@ void collectPresetFiles (FolderToScan toScan,
         }
 
         // A folder that is no link stands for itself inside the folder it is in.
-        next.canonical = canonical / pathOf (subFolder.folder.getFileName());
+        next.canonical = canonical / subFolder.folder.filename();
         collectPresetFiles (next, true, entriesOf, visitedFolders, linkedFolders, result);
     }
 }
 
+bool isDotsOnly (const std::string& name)
+{
+    return name.find_first_not_of ('.') == std::string::npos;
+}
+
+// With case telling names apart, the bytes order names as their characters do.
+bool isBeforeByName (const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    if (juce::File::areFileNamesCaseSensitive())
+        return a.filename().native() < b.filename().native();
+
+    return FileNameText::textOf (a.filename()).compareIgnoreCase (FileNameText::textOf (b.filename())) < 0;
+}
+
+bool isAscii (std::string_view bytes)
+{
+    return std::all_of (bytes.begin(), bytes.end(), [] (char c)
+                        { return (unsigned char) c < 0x80; });
+}
+
+// Another entry's bytes read as name only when they are no UTF-8 of their own.
+bool readsAs (const std::string& entryBytes, const std::string& nameUtf8)
+{
+    return entryBytes == nameUtf8 || (! UntrustedXmlText::isStrictUtf8 (entryBytes) && FileNameText::decode (entryBytes).toStdString() == nameUtf8);
+}
+
+FoundByText findChildNamed (const std::filesystem::path& folder, const juce::String& name)
+{
+    const auto nameUtf8 = name.toStdString();
+    std::error_code error;
+
+    const auto direct = folder / FileNameText::pathOf (name);
+
+    // Bytes that are not UTF-8 read as characters beyond ASCII, so an ASCII name
+    // stands for its own bytes alone.
+    if (isAscii (nameUtf8))
+        return { isMissing (direct) ? std::filesystem::path() : direct };
+
+    FoundByText found;
+
+    for (std::filesystem::directory_iterator it (folder, error), end; ! error && it != end; it.increment (error))
+    {
+        if (! readsAs (FileNameText::bytesOf (it->path().filename()), nameUtf8))
+            continue;
+
+        if (! found.file.empty())
+            return { {}, true };
+
+        found.file = it->path();
+    }
+
+    // A folder that cannot be read may still hold the name's own bytes.
+    if (error)
+        return { isMissing (direct) ? std::filesystem::path() : direct };
+
+    return found;
+}
 } // namespace
 
 juce::String withinUtf8Bytes (juce::String text, int maxBytes)
@@ -100,14 +162,9 @@ bool isPlainRelativePath (const juce::String& relativePath)
     return ! segments.contains ("..");
 }
 
-bool isSamePath (const juce::File& a, const juce::File& b)
-{
-    return std::strcmp (a.getFullPathName().toRawUTF8(), b.getFullPathName().toRawUTF8()) == 0;
-}
-
 std::filesystem::path filesystemPathOf (const juce::File& file)
 {
-    return pathOf (file.getFullPathName());
+    return FileNameText::pathOf (file.getFullPathName());
 }
 
 bool existsAsFile (const juce::File& file)
@@ -115,16 +172,42 @@ bool existsAsFile (const juce::File& file)
     return file != juce::File() && file.existsAsFile();
 }
 
-bool isMissing (const juce::File& file)
+bool isMissing (const std::filesystem::path& file)
 {
     std::error_code error;
-    return file == juce::File() || std::filesystem::status (filesystemPathOf (file), error).type() == std::filesystem::file_type::not_found;
+    return file.empty() || std::filesystem::symlink_status (file, error).type() == std::filesystem::file_type::not_found;
 }
 
-bool isRegularFile (const juce::File& file)
+bool isRegularFile (const std::filesystem::path& file)
 {
     std::error_code error;
-    return file != juce::File() && std::filesystem::is_regular_file (filesystemPathOf (file), error);
+    return ! file.empty() && std::filesystem::is_regular_file (file, error);
+}
+
+bool isOtherThanRegularFile (const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto type = std::filesystem::status (file, error).type();
+    return file.empty() || (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none && type != std::filesystem::file_type::unknown);
+}
+
+std::optional<std::string> relativeBytes (const std::filesystem::path& file, const std::filesystem::path& folder)
+{
+    auto folderBytes = FileNameText::bytesOf (folder);
+    auto fileBytes = FileNameText::bytesOf (file);
+
+#if JUCE_WINDOWS
+    std::replace (folderBytes.begin(), folderBytes.end(), '\\', '/');
+    std::replace (fileBytes.begin(), fileBytes.end(), '\\', '/');
+#endif
+
+    if (! folderBytes.ends_with ('/'))
+        folderBytes += '/';
+
+    if (folder.empty() || fileBytes.size() <= folderBytes.size() || ! fileBytes.starts_with (folderBytes))
+        return std::nullopt;
+
+    return fileBytes.substr (folderBytes.size());
 }
 
 bool isPresetFileName (const juce::String& fileName)
@@ -133,67 +216,64 @@ bool isPresetFileName (const juce::String& fileName)
                                                    : fileName.endsWithIgnoreCase (presetExtension);
 }
 
-FolderEntries readFolderEntries (const juce::File& folder)
+bool isPresetFileName (std::string_view fileNameBytes)
 {
-    // Entries of one folder share its path, so their names give the order of their
-    // paths (the framework's order of files) at a fraction of the cost.
-    using NamedFile = std::pair<juce::String, juce::File>;
-    std::vector<NamedFile> files, subFolders;
-    const auto folderPath = folder.getFullPathName() + juce::File::getSeparatorString();
+    const std::string_view extension (presetExtension);
+
+    if (fileNameBytes.size() < extension.size())
+        return false;
+
+    const auto ending = fileNameBytes.substr (fileNameBytes.size() - extension.size());
+
+    if (juce::File::areFileNamesCaseSensitive())
+        return ending == extension;
+
+    return std::equal (ending.begin(), ending.end(), extension.begin(), [] (char a, char b)
+                       { return juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) a) == (juce::juce_wchar) b; });
+}
+
+FolderEntries readFolderEntries (const std::filesystem::path& folder)
+{
+    FolderEntries entries;
     std::error_code error;
 
     // The type of most entries comes with the listing; only links are looked up.
-    for (std::filesystem::directory_iterator it (filesystemPathOf (folder), error), end; ! error && it != end; it.increment (error))
+    for (std::filesystem::directory_iterator it (folder, error), end; ! error && it != end; it.increment (error))
     {
-        const auto utf8Name = it->path().filename().u8string();
-        auto name = juce::String::fromUTF8 (reinterpret_cast<const char*> (utf8Name.data()), (int) utf8Name.size());
+        const auto& path = it->path();
+        const auto name = FileNameText::bytesOf (path.filename());
 
-        if (name.containsOnly ("."))
+        if (isDotsOnly (name))
             continue;
 
-        auto file = juce::File::createFileWithoutCheckingPath (folderPath + name);
         std::error_code typeError;
 
         if (it->is_directory (typeError))
-            subFolders.emplace_back (std::move (name), std::move (file));
-        else if (isPresetFileName (name) && it->is_regular_file (typeError))
-            files.emplace_back (std::move (name), std::move (file));
+            entries.subFolders.push_back ({ path, it->is_symlink (typeError) });
+        else if (isPresetFileName (std::string_view (name)) && it->is_regular_file (typeError))
+            entries.presetFiles.push_back (path);
     }
 
-    // With case telling names apart, UTF-8 bytes order names as their characters do.
-    const auto byName = [] (const NamedFile& a, const NamedFile& b)
-    {
-        return (juce::File::areFileNamesCaseSensitive() ? std::strcmp (a.first.toRawUTF8(), b.first.toRawUTF8())
-                                                        : a.first.compareIgnoreCase (b.first)) < 0;
-    };
-
-    std::sort (files.begin(), files.end(), byName);
-    std::sort (subFolders.begin(), subFolders.end(), byName);
-
-    FolderEntries entries;
-    entries.presetFiles.ensureStorageAllocated ((int) files.size());
-
-    for (auto& [name, file] : files)
-        entries.presetFiles.add (std::move (file));
-
-    for (auto& [name, subFolder] : subFolders)
-        entries.subFolders.push_back ({ subFolder, subFolder.isSymbolicLink() });
+    std::sort (entries.presetFiles.begin(), entries.presetFiles.end(), isBeforeByName);
+    std::sort (entries.subFolders.begin(), entries.subFolders.end(), [] (const FolderEntries::SubFolder& a, const FolderEntries::SubFolder& b)
+               { return isBeforeByName (a.folder, b.folder); });
 
     return entries;
 }
 
-juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive)
+std::vector<std::filesystem::path> findPresetFiles (const std::filesystem::path& folder, bool recursive)
 {
     std::list<FolderEntries> read; // each folder's entries stay put until the scan ends
-    return findPresetFiles (folder, recursive, [&read] (const juce::File& f) -> const FolderEntries&
+    return findPresetFiles (folder, recursive, [&read] (const std::filesystem::path& f) -> const FolderEntries&
                             { return read.emplace_back (readFolderEntries (f)); });
 }
 
-juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive, const FolderEntriesSource& entriesOf)
+std::vector<std::filesystem::path> findPresetFiles (const std::filesystem::path& folder, bool recursive, const FolderEntriesSource& entriesOf)
 {
-    juce::Array<juce::File> result;
+    std::vector<std::filesystem::path> result;
+    std::error_code error;
 
-    if (folder == juce::File() || ! folder.isDirectory())
+    if (folder.empty() || ! std::filesystem::is_directory (folder, error))
         return result;
 
     std::set<std::filesystem::path> visitedFolders;
@@ -207,6 +287,27 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursiv
         collectPresetFiles (linkedFolders[i], true, entriesOf, visitedFolders, linkedFolders, result);
 
     return result;
+}
+
+FoundByText findByText (const std::filesystem::path& folder, const juce::String& relativeText)
+{
+    if (folder.empty() || relativeText.isEmpty())
+        return {};
+
+    FoundByText found { folder };
+
+    for (const auto& name : juce::StringArray::fromTokens (relativeText, "/", {}))
+    {
+        if (name.isEmpty() || name == "." || name == ".." || (isDriveOrStreamSyntaxUsed && name.containsAnyOf (":\\")))
+            return {};
+
+        found = findChildNamed (found.file, name);
+
+        if (found.file.empty())
+            return found;
+    }
+
+    return found;
 }
 
 juce::File temporarySiblingFor (const juce::File& target, bool hidden)

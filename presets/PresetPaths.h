@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Building and scanning paths of the preset tree. Every path built from a name or
@@ -34,48 +37,64 @@ bool existsAsFile (const juce::File& file);
 // True only when the file system says nothing is there (or the path is empty): a
 // file in a folder that cannot be read is not a file to existsAsFile, yet it is
 // not gone.
-bool isMissing (const juce::File& file);
-
-// The two paths are the same byte for byte: quicker than the framework's
-// comparison, which decodes both, and a rename in letter case alone counts.
-bool isSamePath (const juce::File& a, const juce::File& b);
+bool isMissing (const std::filesystem::path& file);
 
 // The file's path for the standard library's file functions.
 std::filesystem::path filesystemPathOf (const juce::File& file);
 
 // A plain file, not a pipe or a device, which reading or copying could block on.
-bool isRegularFile (const juce::File& file);
+bool isRegularFile (const std::filesystem::path& file);
+
+// The file system says there is something else than a plain file there (or nothing).
+bool isOtherThanRegularFile (const std::filesystem::path& file);
+
+// file's path below folder as bytes with '/' between names; nothing when file
+// does not lie below folder, as their paths spell it.
+std::optional<std::string> relativeBytes (const std::filesystem::path& file, const std::filesystem::path& folder);
 
 // Ends with the preset extension under the file system's own case rule: the ids
 // are turned back into file names with the extension exactly as written here.
 bool isPresetFileName (const juce::String& fileName);
+bool isPresetFileName (std::string_view fileNameBytes);
 
-// What one folder holds: its preset files and its sub-folders, each in name order.
+// What one folder holds: its preset files and its sub-folders, each in name order,
+// by the bytes that name them.
 struct FolderEntries
 {
     struct SubFolder
     {
-        juce::File folder;
+        std::filesystem::path folder;
         bool isLink = false;
     };
 
-    juce::Array<juce::File> presetFiles;
+    std::vector<std::filesystem::path> presetFiles;
     std::vector<SubFolder> subFolders;
 };
 
-FolderEntries readFolderEntries (const juce::File& folder);
+FolderEntries readFolderEntries (const std::filesystem::path& folder);
 
 // Where a scan takes each folder's entries from: readFolderEntries, or what a
 // cache kept of them.
-using FolderEntriesSource = std::function<const FolderEntries&(const juce::File& folder)>;
+using FolderEntriesSource = std::function<const FolderEntries&(const std::filesystem::path& folder)>;
 
 // The preset files in folder, and with recursive in all the folders below it,
 // in name order within each folder. Every folder is scanned once however many
 // links lead to it, so a link back into the tree ends there, and under its own
 // path when it can be reached without a link. The store's import and the
 // editor's preset list both scan through here.
-juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive);
-juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursive, const FolderEntriesSource& entriesOf);
+std::vector<std::filesystem::path> findPresetFiles (const std::filesystem::path& folder, bool recursive);
+std::vector<std::filesystem::path> findPresetFiles (const std::filesystem::path& folder, bool recursive, const FolderEntriesSource& entriesOf);
+
+// The entry folder / relativeText ('/' separated) names when each of its names is
+// read as FileNameText reads names. A text that more than one entry of a folder
+// reads as stands for none of them.
+struct FoundByText
+{
+    std::filesystem::path file; // empty when nothing was found
+    bool isAmbiguous = false;
+};
+
+FoundByText findByText (const std::filesystem::path& folder, const juce::String& relativeText);
 
 // A free name next to target for writing it through a temporary file; no scan
 // takes it for a preset.

@@ -25,7 +25,7 @@ void drawRowText (juce::Graphics& g, const juce::String& text, juce::Rectangle<f
 } // namespace
 
 PresetCalloutContent::PresetCalloutContent (std::vector<PresetMenuRow> rows,
-                                            std::function<void (const juce::String&)> presetChosen,
+                                            std::function<void (const PresetMenuRow&)> presetChosen,
                                             std::function<void()> savePreset,
                                             std::function<void()> deletePreset,
                                             bool canDelete,
@@ -326,7 +326,7 @@ void PresetCalloutContent::listBoxItemClicked (int rowNumber, const juce::MouseE
             break;
         case PresetMenuRow::preset:
             listBox.selectRow (rowNumber, true, true);
-            runThenDismiss (onPresetChosen, row.id);
+            runThenDismiss (onPresetChosen, row);
             break;
         case PresetMenuRow::separator:
             listBox.deselectAllRows();

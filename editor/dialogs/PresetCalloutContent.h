@@ -2,6 +2,7 @@
 
 #include "HoverListBox.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
@@ -24,6 +25,7 @@ struct PresetMenuRow
     juce::String id; // a preset's id; a header's category key (its label when empty)
     juce::String label; // the text a header or preset shows
     bool isCurrent = false;
+    std::filesystem::path file {}; // a preset's own file
 };
 
 using CategoryMap = std::map<juce::String, bool>;
@@ -39,7 +41,7 @@ class PresetCalloutContent : public juce::Component
 {
 public:
     PresetCalloutContent (std::vector<PresetMenuRow> rows,
-                          std::function<void (const juce::String&)> presetChosen,
+                          std::function<void (const PresetMenuRow&)> presetChosen,
                           std::function<void()> savePreset,
                           std::function<void()> deletePreset,
                           bool canDelete,
@@ -62,7 +64,7 @@ public:
     std::vector<PresetMenuRow> visibleRows;
     std::vector<PresetMenuRow> allRows;
     std::function<void()> onDismiss;
-    std::function<void (const juce::String&)> onPresetChosen;
+    std::function<void (const PresetMenuRow&)> onPresetChosen;
     std::function<void()> onSavePreset;
     std::function<void()> onDeletePreset;
     bool canDeleteCurrent = false;

@@ -5,7 +5,9 @@
 #include "engine/state/ParameterTrees.h"
 #include "engine/state/UntrustedXmlText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace SavedState
@@ -32,29 +34,35 @@ bool isAsciiDigit (juce::juce_wchar c)
     return c >= '0' && c <= '9';
 }
 
-bool isUnicodeScalarValue (juce::juce_wchar c)
+bool isContinuationByte (char byte)
 {
-    const auto code = (juce::uint32) c;
-    return code < 0xd800 || (code > 0xdfff && code <= 0x10ffff);
+    return ((unsigned char) byte & 0xc0) == 0x80;
+}
+
+// The bytes the framework took to write one character at i: a surrogate or a
+// value above U+10FFFF that a text was made of is one character, however its
+// bytes fail; a byte that starts no such form counts alone.
+size_t encodedLengthAt (std::string_view bytes, size_t i)
+{
+    const auto lead = (unsigned char) bytes[i];
+    const size_t length = lead >= 0xf0 && lead < 0xf8 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+
+    if (lead >= 0xf8 || i + length > bytes.size())
+        return 1;
+
+    for (size_t k = 1; k < length; ++k)
+        if (! isContinuationByte (bytes[i + k]))
+            return 1;
+
+    return length;
 }
 
 // Nearly every name, which a list of thousands then keeps without a copy.
-bool isStorableAsItIs (const juce::String& name)
+bool isStorableAsItIs (std::string_view bytes)
 {
-    auto p = name.getCharPointer();
-    const auto end = p.findTerminatingNull();
-
-    for (auto count = 0; count < maxPresetNameLength && p != end; ++count)
-    {
-        const auto* start = p.getAddress();
-        const auto c = p.getAndAdvance();
-
-        // A character that its bytes do not spell out in full is written otherwise.
-        if (c == 0 || ! isUnicodeScalarValue (c) || p.getAddress() - start != (std::ptrdiff_t) juce::CharPointer_UTF8::getBytesRequiredFor (c))
-            return false;
-    }
-
-    return p == end;
+    const auto characters = std::count_if (bytes.begin(), bytes.end(), [] (char byte)
+                                           { return ! isContinuationByte (byte); });
+    return characters <= maxPresetNameLength && UntrustedXmlText::isStrictUtf8 (bytes);
 }
 
 void visitDepthFirst (juce::ValueTree node)
@@ -173,30 +181,27 @@ void copyBlock (const juce::MemoryBlock& source, juce::MemoryBlock& target)
     target.swapWith (copy);
 }
 
-// Reads the characters as the XML writer does, which stops at the first one that
-// decodes as 0.
+// Reads a text's bytes as UTF-8, each byte that starts no well-formed character
+// as U+FFFD: a text made from bytes that are no UTF-8 would be written as other
+// characters, or cut where one decodes as 0.
 juce::String storablePresetName (const juce::String& name)
 {
-    constexpr juce::juce_wchar replacementCharacter = 0xfffd;
+    const std::string_view bytes (name.toRawUTF8());
 
-    if (isStorableAsItIs (name))
+    if (isStorableAsItIs (bytes))
         return name;
 
-    juce::String storable;
-    storable.preallocateBytes (name.getNumBytesAsUTF8());
-    auto p = name.getCharPointer();
+    std::string storable;
+    storable.reserve (bytes.size());
 
-    for (auto count = 0; count < maxPresetNameLength; ++count)
+    for (size_t i = 0, count = 0; i < bytes.size() && count < (size_t) maxPresetNameLength; ++count)
     {
-        const auto c = p.getAndAdvance();
-
-        if (c == 0)
-            break;
-
-        storable += isUnicodeScalarValue (c) ? c : replacementCharacter;
+        const auto length = UntrustedXmlText::utf8SequenceLength (bytes, i);
+        storable.append (length > 0 ? bytes.substr (i, length) : std::string_view ("\xef\xbf\xbd"));
+        i += length > 0 ? length : encodedLengthAt (bytes, i);
     }
 
-    return storable;
+    return juce::String::fromUTF8 (storable.data(), (int) storable.size());
 }
 
 juce::String formatBaselineList (const BaselineValues& values)

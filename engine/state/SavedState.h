@@ -59,10 +59,10 @@ bool readLeadingBool (const juce::XmlElement& element, const char* name, bool va
 bool readLeadingIntegerIsNonZero (const juce::XmlElement& element, const char* name, bool valueWhenAbsent);
 
 // A preset name as a slot stores it, so that the state it is written into reads
-// back: cut to maxPresetNameLength characters, with U+FFFD in place of each
-// character the writer would put as a reference the reader refuses (a surrogate, or
-// a value above U+10FFFF: a file name from another system may decode to either).
-// The name ends where the writer would end it.
+// back as it was written: strict UTF-8, cut to maxPresetNameLength characters,
+// with U+FFFD in place of each byte that begins no well-formed character (which
+// the writer would put as another character, a reference the reader refuses, or
+// the end of the text).
 juce::String storablePresetName (const juce::String& name);
 
 juce::String formatBaselineList (const BaselineValues& values);

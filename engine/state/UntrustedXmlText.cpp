@@ -350,6 +350,11 @@ private:
 };
 } // namespace
 
+size_t utf8SequenceLength (std::string_view bytes, size_t i)
+{
+    return sequenceLength (bytes, i);
+}
+
 bool isStrictUtf8 (std::string_view bytes)
 {
     for (size_t i = 0; i < bytes.size();)

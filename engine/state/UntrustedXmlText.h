@@ -31,6 +31,9 @@ struct Limits
 // byte-order mark is a valid character and passes.
 bool isStrictUtf8 (std::string_view bytes);
 
+// The length of the well-formed sequence that starts at i, or 0 when there is none.
+size_t utf8SequenceLength (std::string_view bytes, size_t i);
+
 enum class Markup
 {
     // What the plug-in writes: no "<!" at all and no "<?" after the declaration.

@@ -12,6 +12,7 @@
 #include "editor/BrasswickZRXAudioProcessorEditor.h"
 #include "editor/dialogs/ConfirmContent.h"
 #include "editor/dialogs/EmbeddedDialogHost.h"
+#include "presets/FileNameText.h"
 
 #include <csignal>
 #include <iostream>
@@ -62,7 +63,7 @@ int main (int argc, char** argv)
         const auto listedAfterMs = juce::Time::getMillisecondCounterHiRes() - readStarted;
 
         for (const auto& entry : editor->presetList)
-            std::cout << entry.id << "\t" << editor->presetFileForId (entry.id).getFullPathName() << "\n";
+            std::cout << entry.id << "\t" << FileNameText::textOf (editor->presetFileForId (entry.id)) << "\n";
 
         std::cout << "opened in " << openedAfterMs << " ms, listed in " << listedAfterMs << " ms" << std::endl;
         return 0;

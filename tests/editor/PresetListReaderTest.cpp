@@ -1,4 +1,5 @@
 #include "editor/PresetListReader.h"
+#include "presets/FileNameText.h"
 #include "presets/ParameterHost.h"
 #include "presets/PresetTestSupport.h"
 
@@ -21,7 +22,7 @@ juce::StringArray filesOf (const PresetListReader& reader)
     juce::StringArray files;
 
     for (const auto& entry : reader.entries())
-        files.add (entry.id + " = " + reader.files().at (entry.id).getFullPathName());
+        files.add (entry.id + " = " + FileNameText::textOf (reader.files().at (entry.id)));
 
     return files;
 }

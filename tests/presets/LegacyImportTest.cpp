@@ -1,5 +1,6 @@
 #include "ParameterHost.h"
 #include "PresetTestSupport.h"
+#include "presets/FileNameText.h"
 #include "presets/FileLock.h"
 #include "presets/ImportRecord.h"
 #include "presets/PresetManager.h"
@@ -111,7 +112,7 @@ TEST_F (LegacyImport, TopLevelPresetsArriveUnderTheirSanitisedNames)
     EXPECT_EQ (presetsFolder().getChildFile ("Warm Pad.kyv").loadFileAsString(), "warm pad");
     EXPECT_EQ (juce::File (presetsFolder().getFullPathName() + "/~nobody.kyv").loadFileAsString(), "tilde");
     EXPECT_EQ (presetsFolder().getChildFile ("a b.kyv").loadFileAsString(), "backslash");
-    EXPECT_EQ (PresetPaths::findPresetFiles (presetsFolder(), false).size(), 3);
+    EXPECT_EQ (PresetPaths::findPresetFiles (PresetPaths::filesystemPathOf (presetsFolder()), false).size(), 3);
     EXPECT_FALSE (presetsFolder().getChildFile ("readme.txt").exists());
 }
 
@@ -166,17 +167,18 @@ TEST_F (LegacyImport, ScansListOnlyFilesThatIdsFindAgain)
 
     for (const auto recursive : { false, true })
     {
-        for (const auto& file : PresetPaths::findPresetFiles (user, recursive))
+        for (const auto& file : PresetPaths::findPresetFiles (PresetPaths::filesystemPathOf (user), recursive))
         {
-            const auto id = file.getRelativePathFrom (store->presetsFolder).dropLastCharacters (4);
-            EXPECT_EQ (store->resolvePresetFile (id), file) << id;
+            const auto id = juce::File (FileNameText::textOf (file)).getRelativePathFrom (store->presetsFolder).dropLastCharacters (4);
+            EXPECT_EQ (PresetPaths::filesystemPathOf (store->resolvePresetFile (id)), file) << id;
         }
     }
 
     if (juce::File::areFileNamesCaseSensitive())
     {
-        EXPECT_EQ (PresetPaths::findPresetFiles (user, false), (juce::Array<juce::File> { user.getChildFile ("Lower.kyv") }));
-        EXPECT_EQ (PresetPaths::findPresetFiles (user, true).size(), 2);
+        const auto userPath = PresetPaths::filesystemPathOf (user);
+        EXPECT_EQ (PresetPaths::findPresetFiles (userPath, false), std::vector { userPath / "Lower.kyv" });
+        EXPECT_EQ (PresetPaths::findPresetFiles (userPath, true).size(), 2);
     }
 }
 
@@ -206,7 +208,7 @@ TEST_F (LegacyImport, EachEarlierPresetIsImportedOnceSoADeletedOneStaysDeleted)
     ASSERT_EQ (mkfifo (record.getFullPathName().toRawUTF8(), 0644), 0);
     store = makeStore();
     EXPECT_EQ (presetsFolder().getChildFile ("Warm Pad.kyv").loadFileAsString(), "warm pad");
-    EXPECT_TRUE (PresetPaths::isRegularFile (record));
+    EXPECT_TRUE (PresetPaths::isRegularFile (PresetPaths::filesystemPathOf (record)));
     EXPECT_EQ (store->readImportedLegacyPresets().size(), 2u);
 }
 
@@ -254,7 +256,7 @@ TEST_F (LegacyImport, AKeyIsRecordedOnlyWhenItsOwnBytesAreAtTheTarget)
         { return bytesOf (userLegacy.getChildFile (preset.path)) == bytesOf (presetsFolder().getChildFile (preset.target)); };
 
         for (const auto& preset : all)
-            EXPECT_EQ (recorded.count (preset.path) > 0, arrived (preset)) << preset.path;
+            EXPECT_EQ (recorded.count (preset.path.toStdString()) > 0, arrived (preset)) << preset.path;
 
         for (const auto& [first, second] : rivals)
             EXPECT_NE (arrived (first), arrived (second)) << "one of them arrived at " << first.target;
@@ -285,7 +287,7 @@ TEST_F (LegacyImport, EveryPathIsRecordedSoADeletedImportStaysDeleted)
     for (const auto& preset : presets)
     {
         writeText (userLegacy.getChildFile (preset.path), preset.path);
-        keys.insert (preset.path);
+        keys.insert (preset.path.toStdString());
     }
 
     EXPECT_EQ (makeStore()->readImportedLegacyPresets(), keys);
@@ -341,7 +343,7 @@ TEST_F (LegacyImport, ProcessesStartingAtOnceRecordEveryPresetThatArrived)
         for (const auto& path : { name, userPath })
         {
             writeText (userLegacy.getChildFile (path), "earlier " + path);
-            keys.insert (path);
+            keys.insert (path.toStdString());
             expectedFiles.add (path);
         }
     }
@@ -389,7 +391,7 @@ TEST_F (LegacyImport, ProcessesStartingAtOnceRecordEveryPresetThatArrived)
         EXPECT_EQ (files.joinIntoString ("\n"), expectedFiles.joinIntoString ("\n"));
 
         for (const auto& key : keys)
-            ASSERT_EQ (presetsFolder().getChildFile (key).loadFileAsString(), "earlier " + key);
+            ASSERT_EQ (presetsFolder().getChildFile (key).loadFileAsString(), "earlier " + juce::String (key));
     }
 }
 

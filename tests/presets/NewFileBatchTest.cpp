@@ -12,6 +12,7 @@ protected:
     TemporaryHome home;
     juce::File folder = home.folder().getChildFile ("presets");
     juce::File source = home.folder().getChildFile ("source.kyv");
+    std::filesystem::path sourcePath = PresetPaths::filesystemPathOf (source);
 
     void SetUp() override { writeText (source, "whole preset"); }
 };
@@ -26,16 +27,16 @@ TEST_F (NewFileBatches, AFileIsListedOnlyOnceItIsWholeUnderItsName)
 
     {
         NewFileBatch givenUp;
-        ASSERT_TRUE (givenUp.stageCopy (source, target));
+        ASSERT_TRUE (givenUp.stageCopy (sourcePath, target));
         EXPECT_EQ (relativeFilesBelow (folder).size(), 1) << "the copy waits in a temporary";
     }
 
     EXPECT_TRUE (relativeFilesBelow (folder).isEmpty());
 
     NewFileBatch batch;
-    ASSERT_TRUE (batch.stageCopy (source, target));
+    ASSERT_TRUE (batch.stageCopy (sourcePath, target));
     EXPECT_FALSE (target.exists());
-    EXPECT_TRUE (PresetPaths::findPresetFiles (folder, true).isEmpty());
+    EXPECT_TRUE (PresetPaths::findPresetFiles (PresetPaths::filesystemPathOf (folder), true).empty());
 
     EXPECT_EQ (batch.commit(), std::vector<NewFileBatch::Outcome> { NewFileBatch::Outcome::placed });
     EXPECT_EQ (bytesOf (target), bytesOf (source));
@@ -74,7 +75,7 @@ TEST_F (NewFileBatches, NeverReplacesWhatTakesATargetMeanwhile)
     NewFileBatch batch;
 
     for (const auto& c : cases)
-        ASSERT_TRUE (batch.stageCopy (source, folder.getChildFile (c.name))) << c.name;
+        ASSERT_TRUE (batch.stageCopy (sourcePath, folder.getChildFile (c.name))) << c.name;
 
     for (const auto& c : cases)
         c.takeTarget (folder.getChildFile (c.name));

@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "presets/FileNameText.h"
 #include "presets/PresetFolderCache.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,12 @@ protected:
             writeText (user.getChildFile (name), "<ZRXParamsV3_RESET/>");
     }
 
-    juce::StringArray listed (const juce::Array<juce::File>& files) const
+    juce::StringArray listed (const std::vector<std::filesystem::path>& files) const
     {
         juce::StringArray names;
 
         for (const auto& file : files)
-            names.add (file.getFullPathName().fromFirstOccurrenceOf ("/User/", false, false));
+            names.add (FileNameText::textOf (file).fromFirstOccurrenceOf ("/User/", false, false));
 
         return names;
     }
@@ -86,7 +87,7 @@ TEST_F (PresetFolderCacheTest, TheNextScanFollowsEveryChangeToALibraryInPlace)
         ASSERT_TRUE (user.copyDirectoryTo (folder));
         ageFolders (folder);
 
-        PresetFolderCache cache (folder);
+        PresetFolderCache cache (PresetPaths::filesystemPathOf (folder));
         ASSERT_TRUE (cache.scan().changed);
         ASSERT_FALSE (cache.scan().changed);
 
@@ -94,7 +95,7 @@ TEST_F (PresetFolderCacheTest, TheNextScanFollowsEveryChangeToALibraryInPlace)
         const auto scan = cache.scan();
 
         EXPECT_EQ (listed (scan.files).joinIntoString (", "), c.expected.joinIntoString (", "));
-        EXPECT_EQ (scan.files, PresetPaths::findPresetFiles (folder, true)) << "a scan of its own lists otherwise";
+        EXPECT_EQ (scan.files, PresetPaths::findPresetFiles (PresetPaths::filesystemPathOf (folder), true)) << "a scan of its own lists otherwise";
         EXPECT_EQ (scan.changed, c.changed);
     }
 }
@@ -103,7 +104,7 @@ TEST_F (PresetFolderCacheTest, TheNextScanFollowsEveryChangeToALibraryInPlace)
 // right after it, so a folder changed just before it was read is read again.
 TEST_F (PresetFolderCacheTest, AChangeThatKeepsTheTimeOfAFreshlyChangedFolderIsSeen)
 {
-    PresetFolderCache cache (user);
+    PresetFolderCache cache (PresetPaths::filesystemPathOf (user));
     ASSERT_EQ (cache.scan().files.size(), 4);
 
     const auto other = PresetPaths::filesystemPathOf (user.getChildFile ("Other"));
@@ -130,5 +131,5 @@ TEST_F (PresetFolderCacheTest, AWritersTemporaryFileIsNeverListed)
         EXPECT_FALSE (PresetPaths::isPresetFileName (temporary.getFileName())) << temporary.getFileName();
     }
 
-    EXPECT_EQ (listed (PresetFolderCache (user).scan().files).joinIntoString (", "), "A.kyv, Deep/1/2/B.kyv, Deep/1/2/C.kyv, Other/D.kyv");
+    EXPECT_EQ (listed (PresetFolderCache (PresetPaths::filesystemPathOf (user)).scan().files).joinIntoString (", "), "A.kyv, Deep/1/2/B.kyv, Deep/1/2/C.kyv, Other/D.kyv");
 }

@@ -1,6 +1,7 @@
 #include "ParameterHost.h"
 #include "PresetTestSupport.h"
 #include "presets/PresetFileReader.h"
+#include "presets/PresetPaths.h"
 #include "presets/PresetManager.h"
 #include "support/HostileXml.h"
 
@@ -183,7 +184,7 @@ TEST_F (PresetLoading, ReadsUtf16AndLatin1AsTheSameText)
         host.setValue ("tubeMix", 0.0f);
         ASSERT_TRUE (userPreset.replaceWithData (c.bytes.data(), c.bytes.size()));
 
-        const auto read = PresetFileReader::readDocument (userPreset);
+        const auto read = PresetFileReader::readDocument (PresetPaths::filesystemPathOf (userPreset));
         ASSERT_NE (read, nullptr);
         EXPECT_EQ (read->getStringAttribute ("note"), c.note);
         EXPECT_TRUE (store.loadPresetFile (userPreset));

@@ -1,6 +1,10 @@
 #include "PresetTestSupport.h"
 
+#include "presets/FileNameText.h"
+#include "presets/PresetPaths.h"
+
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +28,13 @@ juce::File factoryPresetSource (const juce::String& fileName)
 
 juce::StringArray relativeFilesBelow (const juce::File& folder)
 {
+    const auto top = PresetPaths::filesystemPathOf (folder);
     juce::StringArray names;
+    std::error_code error;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::no))
-        names.add (entry.getFile().getRelativePathFrom (folder));
+    for (std::filesystem::recursive_directory_iterator it (top, error), end; ! error && it != end; it.increment (error))
+        if (! it->is_directory() || it->is_symlink())
+            names.add (FileNameText::textOfBytes (PresetPaths::relativeBytes (it->path(), top).value_or (std::string())));
 
     names.sort (false);
     return names;
@@ -84,7 +91,7 @@ void ProbeInAnotherProcess::SetUp()
 
 void ProbeInAnotherProcess::TearDown()
 {
-    base.deleteRecursively();
+    removeFolder (base);
 }
 
 void ProbeInAnotherProcess::giveHomeTo (const char* user)

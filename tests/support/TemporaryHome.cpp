@@ -2,7 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+namespace
+{
+// Built here, not by the plug-in's code: the host tests load the plug-in alone.
+std::filesystem::path pathOf (const juce::File& file)
+{
+    const auto utf8 = file.getFullPathName().toStdString();
+    return std::filesystem::path (std::u8string (utf8.begin(), utf8.end()));
+}
+} // namespace
 
 juce::File createUniqueTemporaryFolder (const juce::String& prefix)
 {
@@ -35,15 +46,26 @@ TemporaryHome::~TemporaryHome()
     else
         ::setenv ("HOME", previousHome.toRawUTF8(), 1);
 
-    home.deleteRecursively();
+    removeFolder (home);
+}
+
+// The standard library's walk takes names as bytes; the framework's decodes them
+// as UTF-8, which names from other systems are not.
+void removeFolder (const juce::File& folder)
+{
+    std::error_code error;
+    std::filesystem::remove_all (pathOf (folder), error);
 }
 
 void ageFolders (const juce::File& folder)
 {
-    const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    const auto top = pathOf (folder);
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours (1);
+    std::error_code error;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findDirectories, juce::File::FollowSymlinks::no))
-        entry.getFile().setLastModificationTime (anHourAgo);
+    for (std::filesystem::recursive_directory_iterator it (top, error), end; ! error && it != end; it.increment (error))
+        if (it->is_directory() && ! it->is_symlink())
+            std::filesystem::last_write_time (it->path(), anHourAgo, error);
 
-    folder.setLastModificationTime (anHourAgo);
+    std::filesystem::last_write_time (top, anHourAgo, error);
 }

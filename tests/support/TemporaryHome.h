@@ -22,6 +22,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
 };
 
+// Removes folder with everything below it, whatever bytes name its files.
+void removeFolder (const juce::File& folder);
+
 // A new, empty folder of its own in the temporary folder, made atomically.
 juce::File createUniqueTemporaryFolder (const juce::String& prefix);
 

@@ -7,6 +7,7 @@
 #include "editor/support/WidgetTestSupport.h"
 #include "engine/ParameterLayout.h"
 #include "engine/ProcessorTestSupport.h"
+#include "presets/FileNameText.h"
 #include "presets/PresetManager.h"
 #include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
@@ -101,6 +102,9 @@ protected:
         processor().parameters.getParameter (id)->setValueNotifyingHost (normalised);
     }
 
+    // The file the editor takes an id for, as a framework file (every name here is UTF-8).
+    juce::File fileForId (const juce::String& id) { return juce::File (FileNameText::textOf (editor().presetFileForId (id))); }
+
     juce::String processorSlotName (int slot)
     {
         const juce::ScopedLock lock (processor().presetNameLock);
@@ -137,9 +141,14 @@ protected:
     // As a click on a preset's row does: the choice, then the request to close.
     void pickInMenu (KyvDialog::PresetCalloutContent& content, const juce::String& id)
     {
+        const auto& rows = content.allRows;
+        const auto row = std::find_if (rows.begin(), rows.end(), [&id] (const KyvDialog::PresetMenuRow& r)
+                                       { return r.kind == KyvDialog::PresetMenuRow::preset && r.id == id; });
+        ASSERT_NE (row, rows.end()) << id << " is not in the menu";
+
         const auto chosen = content.onPresetChosen;
         const auto dismiss = content.onDismiss;
-        chosen (id);
+        chosen (*row);
         dismiss();
         runMessageLoopFor (20);
     }
@@ -203,11 +212,11 @@ TEST_F (EditorPresets, ListsEachPresetOnceInIdOrderWithTheFileItCameFrom)
 
     // Both folders hold "Imported" and "User/Older" (copied in by the store): the
     // presets folder's copies are the ones listed. "Foo" is the top-level file.
-    EXPECT_EQ (editor().presetFileForId ("Imported"), presets.getChildFile ("Imported.kyv"));
-    EXPECT_EQ (editor().presetFileForId ("User/Older"), presets.getChildFile ("User/Older.kyv"));
-    EXPECT_EQ (editor().presetFileForId ("Foo"), presets.getChildFile ("Foo.kyv"));
-    EXPECT_EQ (editor().presetFileForId ("User/Foo"), presets.getChildFile ("User/Foo.kyv"));
-    EXPECT_EQ (editor().presetFileForId ("Legacy/Old"), legacy.getChildFile ("Legacy/Old.kyv"));
+    EXPECT_EQ (fileForId ("Imported"), presets.getChildFile ("Imported.kyv"));
+    EXPECT_EQ (fileForId ("User/Older"), presets.getChildFile ("User/Older.kyv"));
+    EXPECT_EQ (fileForId ("Foo"), presets.getChildFile ("Foo.kyv"));
+    EXPECT_EQ (fileForId ("User/Foo"), presets.getChildFile ("User/Foo.kyv"));
+    EXPECT_EQ (fileForId ("Legacy/Old"), legacy.getChildFile ("Legacy/Old.kyv"));
 }
 
 TEST_F (EditorPresets, MenuRowsComeInCategoriesWithFactoryFirstAndTheCurrentPresetMarked)
@@ -546,7 +555,7 @@ TEST_F (EditorPresets, NamesWithTwoDotsInsideOrBeyondTheFileNameBytesSaveListAnd
         EXPECT_TRUE (presets.getChildFile (id + ".kyv").existsAsFile());
         EXPECT_EQ (editor().slotPresetNames[active()], id);
         EXPECT_EQ (displayText(), " " + name + " ");
-        EXPECT_EQ (editor().presetListFiles[id], presets.getChildFile (id + ".kyv")) << "listed";
+        EXPECT_EQ (FileNameText::textOf (editor().presetListFiles[id]), presets.getChildFile (id + ".kyv").getFullPathName()) << "listed";
 
         editor().loadPresetByName ("User/Mine");
         editor().loadPresetByName (id);
@@ -1522,7 +1531,7 @@ TEST_F (EditorPresetsInWindow, TheOverwriteQuestionNamesAnotherPresetByItsPlaceI
         SCOPED_TRACE (c.loaded);
         editor().loadPresetByName (c.loaded);
         ASSERT_EQ (editor().slotPresetNames[active()], c.loaded);
-        const auto loadedFile = editor().presetFileForId (c.loaded);
+        const auto loadedFile = fileForId (c.loaded);
         const auto target = presets.getChildFile ("User/" + juce::String (c.typed) + ".kyv");
         const auto loadedBefore = loadedFile.loadFileAsString();
         setParameter (ParameterIds::tubeMix, 0.8f);
@@ -1664,7 +1673,7 @@ TEST_F (EditorPresetsInWindow, TheArrowsGetPastAPresetThatCannotBeReadAndKeepThe
         const auto unreadable = presets.getChildFile (juce::String (c.id) + ".kyv");
         // The framework deletes a file that is to be replaced with no bytes.
         ASSERT_TRUE (c.content.isEmpty() ? unreadable.create().wasOk() : unreadable.replaceWithData (c.content.getData(), c.content.getSize()));
-        const auto before = valueInFile (editor().presetFileForId (c.before), ParameterIds::tubeMix);
+        const auto before = valueInFile (fileForId (c.before), ParameterIds::tubeMix);
         const auto after = valueInFile (presets.getChildFile (juce::String (c.after) + ".kyv"), ParameterIds::tubeMix);
         const auto refused = juce::String (c.id).quoted() + " could not be read. Nothing was loaded.";
 

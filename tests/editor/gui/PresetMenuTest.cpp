@@ -40,8 +40,8 @@ struct MenuUnderTest
     {
         menu = std::make_unique<PresetCalloutContent> (
             std::move (rows),
-            [this] (const juce::String& id)
-            { events.add ("chosen " + id); },
+            [this] (const PresetMenuRow& row)
+            { events.add ("chosen " + row.id); },
             [this]
             { events.add ("save"); },
             [this]
@@ -222,9 +222,9 @@ TEST (PresetMenu, ChoicesRunTheirCallbackThenAskToClose)
 
     // A choice that deletes the menu asks nothing of the menu afterwards.
     MenuUnderTest deleting (window, menuRows(), nullptr);
-    deleting.menu->onPresetChosen = [&] (const juce::String& id)
+    deleting.menu->onPresetChosen = [&] (const PresetMenuRow& row)
     {
-        deleting.events.add ("chosen " + id);
+        deleting.events.add ("chosen " + row.id);
         deleting.menu = nullptr;
     };
     window.click (deleting.rowCentre (1));
