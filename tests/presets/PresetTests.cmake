@@ -6,6 +6,7 @@ target_link_libraries (zrx_preset_probe PRIVATE zrx_core)
 
 target_sources (zrx_tests PRIVATE
     presets/FactoryPresetsTest.cpp
+    presets/FileNameBytesTest.cpp
     presets/LegacyImportTest.cpp
     presets/NewFileBatchTest.cpp
     presets/ParameterHost.cpp

@@ -9,18 +9,28 @@
 #include "engine/ProcessorTestSupport.h"
 #include "presets/FileNameText.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetPaths.h"
 #include "support/DrivenClock.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 using KyvDialog::PresetMenuRow;
 
 namespace
 {
+// A preset named by bytes that need not be UTF-8, setting the tube mix.
+void writePresetBytes (const std::filesystem::path& file, float tubeMix)
+{
+    std::filesystem::create_directories (file.parent_path());
+    std::ofstream (file, std::ios::binary) << "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"" << tubeMix << "\"/></ZRXParamsV3_RESET>";
+}
+
 // A preset that sets the tube mix (0..100) to a value of its own, so a load shows
 // which file it read, and the bypass to on or off.
 void writePreset (const juce::File& file, float tubeMix, bool bypass = false)
@@ -564,31 +574,27 @@ TEST_F (EditorPresets, NamesWithTwoDotsInsideOrBeyondTheFileNameBytesSaveListAnd
     }
 }
 
-// Preset files from other systems may have names whose bytes decode to characters a
-// saved state cannot hold: half a UTF-16 surrogate pair, a code point above
-// U+10FFFF. Such a preset is listed, loaded and shown under the name its slot
-// stores, with U+FFFD for each such character, also when it is named by its bytes;
-// a project holding it, or its slot's state pasted into another instance, reopens
-// whole.
-TEST_F (EditorPresets, APresetWhoseFileNameAStateCannotHoldShowsTheNameTheSlotStores)
+// Preset files from other systems may have names whose bytes a UTF-8 reader would
+// take for characters a saved state cannot hold: half a UTF-16 surrogate pair, a
+// code point above U+10FFFF. Such a name reads as Windows-1252, and its preset is
+// listed, loaded and shown under that text; a project holding it, or its slot's
+// state pasted into another instance, reopens whole.
+TEST_F (EditorPresets, APresetWhoseFileNameIsNoUtf8ReopensWholeWithItsProject)
 {
-    const auto replaced = juce::String::charToString (0xfffd);
-
     struct Case
     {
-        const char* fileName; // the bytes, without the extension
-        juce::String id;
-        juce::String shown;
+        std::string fileName; // the bytes, without the extension
+        juce::String id, shown;
         float tube;
     };
 
     const Case cases[] = {
-        { "User/Emoji \xed\xa0\xbd", "User/Emoji " + replaced, " Emoji " + replaced + " ", 31.0f },
-        { "Big \xf4\x90\x80\x80", "Big " + replaced, " Big " + replaced + " ", 32.0f },
+        { "User/Emoji \xed\xa0\xbd", juce::String::fromUTF8 ("User/Emoji \xc3\xad\xc2\xa0\xc2\xbd"), juce::String::fromUTF8 (" Emoji \xc3\xad\xc2\xa0\xc2\xbd "), 31.0f },
+        { "Big \xf4\x90\x80\x80", juce::String::fromUTF8 ("Big \xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac"), juce::String::fromUTF8 (" Big \xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac "), 32.0f },
     };
 
     for (const auto& c : cases)
-        writePreset (presets.getChildFile (juce::String (juce::CharPointer_UTF8 (c.fileName)) + ".kyv"), c.tube);
+        writePresetBytes (PresetPaths::filesystemPathOf (presets) / (c.fileName + ".kyv"), c.tube);
 
     for (const auto& c : cases)
     {
@@ -606,7 +612,7 @@ TEST_F (EditorPresets, APresetWhoseFileNameAStateCannotHoldShowsTheNameTheSlotSt
             << "the menu marks it as the current preset";
 
         editor().loadPresetByName ("User/Mine");
-        editor().loadPresetByName (juce::String (juce::CharPointer_UTF8 (c.fileName)));
+        editor().loadPresetByName (c.id);
         EXPECT_FLOAT_EQ (tubeMix(), c.tube);
         expectActiveSlot (c.id, c.shown);
 

@@ -1,0 +1,383 @@
+#include "GuiWindowSupport.h"
+#include "editor/StateClipboard.h"
+#include "editor/dialogs/ConfirmContent.h"
+#include "editor/dialogs/EmbeddedDialogHost.h"
+#include "editor/dialogs/PresetCalloutContent.h"
+#include "editor/dialogs/TextInputContent.h"
+#include "editor/support/EditorTestSupport.h"
+#include "engine/ParameterLayout.h"
+#include "presets/FileNameText.h"
+#include "presets/PresetPaths.h"
+#include "support/MessageLoop.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+// Preset files named by bytes that are no UTF-8, as archives made on other systems
+// leave them, through everything the editor does with presets: each lists, loads,
+// steps, saves, deletes, copies and reopens as itself, and never as a file whose
+// name reads alike.
+namespace
+{
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+const std::string longTail (" and a tail of some forty bytes more");
+
+struct BytePreset
+{
+    std::string name; // the file name's bytes, without the extension
+    juce::String shown; // what the name reads as
+    float tubeMix; // what the preset sets, so that a load shows which file it read
+};
+
+// In pairs that read alike, or read alike to a decoder that takes any byte for
+// part of a UTF-8 sequence.
+const std::vector<BytePreset> bytePresets {
+    { "Voil\xe0" + longTail, utf8 ("Voil\xc3\xa0") + longTail, 1.0f },
+    { "\xc0" "A" + longTail, utf8 ("\xc3\x80" "A") + longTail, 2.0f },
+    { "\xe0" "A" + longTail, utf8 ("\xc3\xa0" "A") + longTail, 3.0f },
+    { "\xf0" "A" + longTail, utf8 ("\xc3\xb0" "A") + longTail, 4.0f },
+    { "Bass \x80 Sub", utf8 ("Bass \xe2\x82\xac Sub"), 5.0f },
+    { "Bass \x80 Lead", utf8 ("Bass \xe2\x82\xac Lead"), 6.0f },
+    { "Cr\x8a" "me", utf8 ("Cr\xc5\xa0" "me"), 7.0f },
+    { "Vox\x8d", utf8 ("Vox\xc2\x8d"), 8.0f },
+    { "Bass\xb2", utf8 ("Bass\xc2\xb2"), 9.0f },
+    { "Bass2", "Bass2", 10.0f },
+    { "Pad\xa0", utf8 ("Pad\xc2\xa0"), 11.0f },
+    { "Pad", "Pad", 12.0f },
+    { "x\xc1\x81", utf8 ("x\xc3\x81\xc2\x81"), 13.0f },
+    { "xA", "xA", 14.0f },
+    { "Dup\xed\xa0\x80", utf8 ("Dup\xc3\xad\xc2\xa0\xe2\x82\xac"), 15.0f },
+    { "Dup\xf4\x90\x80\x80", utf8 ("Dup\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac"), 16.0f },
+    { "Copy\xa9 2", utf8 ("Copy\xc2\xa9 2"), 17.0f },
+    { "Caf\xe9", utf8 ("Caf\xc3\xa9"), 19.0f },
+    { "Caf\xc3\xa9", utf8 ("Caf\xc3\xa9"), 20.0f }, // the UTF-8 twin of the one before
+};
+
+void writePreset (const std::filesystem::path& file, float tubeMix)
+{
+    std::filesystem::create_directories (file.parent_path());
+    std::ofstream (file, std::ios::binary) << "<ZRXParamsV3_RESET>\n  <PARAM id=\"tubeMix\" value=\"" << tubeMix << "\"/>\n</ZRXParamsV3_RESET>\n";
+}
+
+class EditorFileNameBytes : public ::testing::Test
+{
+protected:
+    EditorFileNameBytes()
+    {
+        // The store installs the factory presets once in a process; a delete loads the default.
+        const auto defaultPreset = home.presetsFolder().getChildFile ("Factory/Default.kyv");
+        defaultPreset.getParentDirectory().createDirectory();
+        PresetManager::installFactoryPresetFile ("Default.kyv", defaultPreset, true);
+
+        for (const auto& preset : bytePresets)
+            writePreset (fileOf (preset), preset.tubeMix);
+
+        fixture = std::make_unique<EditorFixture>();
+    }
+
+    ~EditorFileNameBytes() override
+    {
+        fixture.reset();
+        runMessageLoopFor (5);
+    }
+
+    std::filesystem::path fileOf (const BytePreset& preset) const { return user / (preset.name + ".kyv"); }
+
+    BrasswickZRXAudioProcessorEditor& editor() { return *fixture->editor; }
+    BrasswickZRXAudioProcessor& processor() { return fixture->processor; }
+    float tubeMix() { return plainValue (processor(), ParameterIds::tubeMix); }
+    int active() { return processor().getActiveSlot(); }
+
+    // The menu's row of a file, picked as a click picks it.
+    void pickInMenu (const std::filesystem::path& file)
+    {
+        editor().showPresetMenu();
+        auto* callout = editor().presetMenuCallout.getComponent();
+        ASSERT_NE (callout, nullptr);
+        auto* content = dynamic_cast<KyvDialog::PresetCalloutContent*> (callout->getChildComponent (0));
+        ASSERT_NE (content, nullptr);
+
+        const auto& rows = content->allRows;
+        const auto row = std::find_if (rows.begin(), rows.end(), [&file] (const KyvDialog::PresetMenuRow& r)
+                                       { return r.kind == KyvDialog::PresetMenuRow::preset && r.file == file; });
+        ASSERT_NE (row, rows.end()) << FileNameText::textOf (file) << " has no row";
+
+        const auto chosen = content->onPresetChosen;
+        const auto dismiss = content->onDismiss;
+        chosen (*row);
+        dismiss();
+        runMessageLoopFor (20);
+    }
+
+    KyvDialog::ConfirmContent* dialogOn (BrasswickZRXAudioProcessorEditor& e)
+    {
+        auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (e.activeDialogHost.getComponent());
+        return host != nullptr ? dynamic_cast<KyvDialog::ConfirmContent*> (host->getContent()) : nullptr;
+    }
+
+    // Deletes the active slot's preset through the editor's question; the message
+    // it then shows, if any.
+    juce::String deleteThroughEditor (BrasswickZRXAudioProcessorEditor& e)
+    {
+        e.deletePresetAction();
+        auto* question = dialogOn (e);
+
+        if (question == nullptr)
+            return "no question";
+
+        if (! question->messageLabel.getText().startsWith ("Are you sure"))
+            return "no question but " + question->messageLabel.getText();
+
+        question->okButton.onClick();
+        runMessageLoopFor (20);
+
+        auto* message = dialogOn (e);
+
+        if (message == nullptr)
+            return {};
+
+        const auto text = message->messageLabel.getText();
+        message->okButton.onClick();
+        runMessageLoopFor (10);
+        return text;
+    }
+
+    // Every preset file that is still there, as the bytes of its name.
+    std::set<std::string> remainingNames() const
+    {
+        std::set<std::string> left;
+
+        for (const auto& preset : bytePresets)
+            if (std::filesystem::exists (fileOf (preset)))
+                left.insert (preset.name);
+
+        return left;
+    }
+
+    std::set<std::string> allNamesBut (const std::string& name) const
+    {
+        std::set<std::string> all;
+
+        for (const auto& preset : bytePresets)
+            if (preset.name != name)
+                all.insert (preset.name);
+
+        return all;
+    }
+
+    TemporaryHome home;
+    std::filesystem::path user = PresetPaths::filesystemPathOf (home.presetsFolder().getChildFile ("User"));
+    std::unique_ptr<EditorFixture> fixture;
+};
+} // namespace
+
+// Each file is a row of its own under what its name reads as; picked, it loads its
+// own values, names the slot after its own text, and marks its own row alone.
+TEST_F (EditorFileNameBytes, EveryFileIsARowThatLoadsItself)
+{
+    for (const auto& preset : bytePresets)
+    {
+        SCOPED_TRACE (preset.shown);
+        pickInMenu (fileOf (preset));
+
+        EXPECT_FLOAT_EQ (tubeMix(), preset.tubeMix);
+        EXPECT_EQ (processor().getSlotPresetName (active()), "User/" + preset.shown);
+        EXPECT_EQ (editor().presetDisplayButton.getButtonText(), " " + preset.shown + " ");
+
+        const auto rows = editor().buildPresetMenuRows();
+        const auto current = std::count_if (rows.begin(), rows.end(), [] (const KyvDialog::PresetMenuRow& row)
+                                            { return row.isCurrent; });
+        const auto own = std::find_if (rows.begin(), rows.end(), [&] (const KyvDialog::PresetMenuRow& row)
+                                       { return row.file == fileOf (preset); });
+        EXPECT_EQ (current, 1);
+        ASSERT_NE (own, rows.end());
+        EXPECT_TRUE (own->isCurrent);
+    }
+}
+
+// The arrows walk the list file by file: from each preset, the next and the one
+// before are the list's neighbours of its own file, twins included.
+TEST_F (EditorFileNameBytes, TheArrowsStepFromEachFileToItsNeighbours)
+{
+    showAsFocusedWindow (editor());
+    ASSERT_TRUE (editor().getPeer()->isFocused());
+
+    editor().refreshPresetList();
+    const auto list = editor().presetList;
+    const auto count = list.size();
+
+    for (const auto& preset : bytePresets)
+    {
+        SCOPED_TRACE (preset.shown);
+        const auto at = (size_t) std::distance (list.begin(), std::find_if (list.begin(), list.end(), [&] (const PresetEntry& entry)
+                                                                          { return entry.file == fileOf (preset); }));
+        ASSERT_LT (at, count);
+
+        for (const auto step : { 1, -1 })
+        {
+            pickInMenu (fileOf (preset));
+            sendKey (editor(), juce::KeyPress (step > 0 ? juce::KeyPress::rightKey : juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier, 0));
+            runMessageLoopFor (10);
+
+            const auto& next = list[(size_t) ((int) at + (int) count + step) % count];
+            EXPECT_EQ (processor().getSlotPreset (active()).file, next.file) << "step " << step;
+            EXPECT_EQ (processor().getSlotPresetName (active()), next.id);
+        }
+    }
+}
+
+// Delete removes the file the slot loaded, and only that file.
+TEST_F (EditorFileNameBytes, DeleteRemovesTheLoadedFileAlone)
+{
+    for (const auto& preset : bytePresets)
+    {
+        SCOPED_TRACE (preset.shown);
+        auto left = remainingNames();
+        pickInMenu (fileOf (preset));
+        ASSERT_FLOAT_EQ (tubeMix(), preset.tubeMix);
+
+        EXPECT_EQ (deleteThroughEditor (editor()), juce::String());
+        left.erase (preset.name);
+        EXPECT_EQ (remainingNames(), left);
+        EXPECT_EQ (processor().getSlotPresetName (active()), "Factory/Default");
+    }
+}
+
+// A project stores each slot's name as the text it reads as; reopened, the name
+// names the same file, or none when two files read as it, never another: Delete
+// then removes that file or nothing, whatever namesakes the folder holds.
+TEST_F (EditorFileNameBytes, AReopenedProjectNamesTheSameFileOrNone)
+{
+    // What a writer that took the bytes for other characters would have stored.
+    for (const auto* namesake : { "Caf\t", "Pad ", "Copy) 2" })
+        writePreset (user / (std::string (namesake) + ".kyv"), 99.0f);
+
+    for (const auto& preset : bytePresets)
+    {
+        SCOPED_TRACE (preset.shown);
+        pickInMenu (fileOf (preset));
+        processor().switchToSlotB();
+        pickInMenu (fileOf (preset));
+        processor().switchToSlotA();
+
+        juce::MemoryBlock project;
+        processor().getStateInformation (project);
+
+        const auto twins = std::count_if (bytePresets.begin(), bytePresets.end(), [&] (const BytePreset& other)
+                                          { return other.shown == preset.shown; });
+        const auto left = remainingNames();
+
+        EditorFixture reopened;
+        reopened.closeEditor();
+        reopened.processor.setStateInformation (project.getData(), (int) project.getSize());
+        auto& reopenedEditor = reopened.openEditor();
+
+        for (const auto slot : { 0, 1 })
+            EXPECT_EQ (reopened.processor.getSlotPresetName (slot), "User/" + preset.shown);
+
+        const auto message = deleteThroughEditor (reopenedEditor);
+
+        if (twins > 1)
+        {
+            EXPECT_EQ (message, "Two preset files have this name. Nothing was deleted.");
+            EXPECT_EQ (remainingNames(), left);
+        }
+        else
+        {
+            EXPECT_EQ (message, juce::String());
+            EXPECT_EQ (remainingNames(), allNamesBut (preset.name)) << "another file was deleted";
+            writePreset (fileOf (preset), preset.tubeMix);
+        }
+
+        for (const auto* namesake : { "Caf\t", "Pad ", "Copy) 2" })
+            EXPECT_TRUE (std::filesystem::exists (user / (std::string (namesake) + ".kyv"))) << namesake;
+    }
+}
+
+// Saved under the name it shows, a preset whose bytes read otherwise becomes a new
+// file; the slot then holds that new file, and a Delete removes it, not the old one.
+TEST_F (EditorFileNameBytes, ASaveLoadsTheFileItWrote)
+{
+    const auto& old = bytePresets[14]; // a lone surrogate's bytes
+    ASSERT_EQ (old.name, "Dup\xed\xa0\x80");
+    pickInMenu (fileOf (old));
+    processor().parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.55f);
+
+    editor().savePresetAction (old.shown);
+    const auto written = user / (old.shown + ".kyv").toStdString();
+
+    EXPECT_NE (written, fileOf (old));
+    EXPECT_FLOAT_EQ (tubeMix(), 55.0f);
+    EXPECT_EQ (processor().getSlotPreset (active()).file, written);
+    EXPECT_EQ (processor().getSlotPresetName (active()), "User/" + old.shown);
+
+    EXPECT_EQ (deleteThroughEditor (editor()), juce::String());
+    EXPECT_FALSE (std::filesystem::exists (written));
+    EXPECT_TRUE (std::filesystem::exists (fileOf (old))) << "the old file was deleted";
+}
+
+// A slot copied to the other slot or through the clipboard keeps its name and its
+// file: Delete in the copy removes that very file, not its twin, and a name of
+// bytes that read otherwise is not taken for a lost preset.
+TEST_F (EditorFileNameBytes, CopyAndPasteKeepTheSlotsOwnFile)
+{
+    for (const auto index : { 14, 17 }) // a lone surrogate's bytes; the Latin-1 twin of a UTF-8 name
+    {
+        const auto& preset = bytePresets[(size_t) index];
+        SCOPED_TRACE (preset.shown);
+
+        for (const auto* how : { "copy to B", "copy and paste" })
+        {
+            SCOPED_TRACE (how);
+            processor().switchToSlotA();
+            editor().initialiseSlotMirror (0);
+            pickInMenu (fileOf (preset));
+
+            // As the state menu's title row and its copy and paste do.
+            if (juce::String (how) == "copy to B")
+            {
+                ASSERT_TRUE (processor().copySlot (0, 1));
+                editor().refreshSlotMirror (1);
+            }
+            else
+            {
+                ASSERT_TRUE (editor().copySlotStateToClipboard (0));
+                processor().resetSlotToDefaults (1);
+                ASSERT_TRUE (editor().pasteStateToSlot (1));
+            }
+
+            EXPECT_EQ (processor().getSlotPresetName (1), "User/" + preset.shown);
+            EXPECT_EQ (processor().getSlotPreset (1).file, fileOf (preset));
+
+            processor().switchToSlotB();
+            editor().initialiseSlotMirror (1);
+            EXPECT_EQ (deleteThroughEditor (editor()), juce::String());
+            EXPECT_EQ (remainingNames(), allNamesBut (preset.name));
+            writePreset (fileOf (preset), preset.tubeMix);
+        }
+    }
+}
+
+// A preset that another program deleted is gone: Delete says so and deletes
+// nothing, not a preset whose id the store's lookup would take the name for.
+TEST_F (EditorFileNameBytes, DeleteOfAPresetDeletedElsewhereDeletesNothing)
+{
+    const auto presets = home.presetsFolder();
+    writePreset (PresetPaths::filesystemPathOf (presets.getChildFile ("Warm.kyv")), 21.0f);
+    writePreset (PresetPaths::filesystemPathOf (presets.getChildFile ("User/Warm.kyv")), 22.0f);
+    pickInMenu (PresetPaths::filesystemPathOf (presets.getChildFile ("Warm.kyv")));
+    ASSERT_EQ (processor().getSlotPresetName (active()), "Warm");
+
+    ASSERT_TRUE (presets.getChildFile ("Warm.kyv").deleteFile());
+    editor().refreshPresetList();
+
+    EXPECT_EQ (deleteThroughEditor (editor()), "The preset file no longer exists. Nothing was deleted.");
+    EXPECT_TRUE (presets.getChildFile ("User/Warm.kyv").existsAsFile());
+}

@@ -1,0 +1,208 @@
+#include "ParameterHost.h"
+#include "PresetTestSupport.h"
+#include "editor/PresetListReader.h"
+#include "presets/FileNameText.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+// File names are bytes. These tests name files with bytes that are no UTF-8, as an
+// archive made on another system leaves them: each must be read as one text, never
+// overrun a buffer, and never stand for another file.
+namespace
+{
+// Text from UTF-8 that is known to be well formed.
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+std::filesystem::path pathIn (const juce::File& folder, const std::string& relativeBytes)
+{
+    return PresetPaths::filesystemPathOf (folder) / relativeBytes;
+}
+
+void writeBytes (const std::filesystem::path& file, const std::string& content)
+{
+    std::filesystem::create_directories (file.parent_path());
+    std::ofstream (file, std::ios::binary) << content;
+}
+
+std::string readBytes (const std::filesystem::path& file)
+{
+    std::ifstream in (file, std::ios::binary);
+    return { std::istreambuf_iterator<char> (in), {} };
+}
+
+// A tail long enough that a text sized by decoding up to a false end, then filled
+// with every byte, is written well past its end; short enough for a preset name.
+const std::string longTail (" and a tail of some forty bytes more");
+
+struct NamedBytes
+{
+    std::string bytes;
+    juce::String text;
+};
+
+// Names in the 8-bit encodings that archives carry, each with the text Windows-1252
+// gives it (the five bytes it leaves unassigned keep their own code), next to
+// names that are UTF-8 already.
+const std::vector<NamedBytes> names {
+    { "Voil\xe0" + longTail, utf8 ("Voil\xc3\xa0") + longTail },
+    { "Bass \x80 Sub", utf8 ("Bass \xe2\x82\xac Sub") },
+    { "Bass \x80 Lead", utf8 ("Bass \xe2\x82\xac Lead") },
+    { "\xc0" "A" + longTail, utf8 ("\xc3\x80" "A") + longTail },
+    { "\xe0" "A" + longTail, utf8 ("\xc3\xa0" "A") + longTail },
+    { "\xf0" "A" + longTail, utf8 ("\xc3\xb0" "A") + longTail },
+    { "Cr\x8a" "me", utf8 ("Cr\xc5\xa0" "me") },
+    { "\x8a" "koda", utf8 ("\xc5\xa0" "koda") },
+    { "Vox\x8d", utf8 ("Vox\xc2\x8d") },
+    { "Bass\xb2", utf8 ("Bass\xc2\xb2") },
+    { "Bass2", "Bass2" },
+    { "Pad 1\xb0", utf8 ("Pad 1\xc2\xb0") },
+    { "Pad 10", "Pad 10" },
+    { "Pad\xa0", utf8 ("Pad\xc2\xa0") },
+    { "Pad", "Pad" },
+    { "Caf\xe9", utf8 ("Caf\xc3\xa9") },
+    { "x\xc1\x81", utf8 ("x\xc3\x81\xc2\x81") }, // an overlong 'A'
+    { "xA", "xA" },
+    { "Dup\xed\xa0\x80", utf8 ("Dup\xc3\xad\xc2\xa0\xe2\x82\xac") }, // a lone surrogate
+    { "Dup\xf4\x90\x80\x80", utf8 ("Dup\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac") }, // above U+10FFFF
+    { "Copy\xa9 2", utf8 ("Copy\xc2\xa9 2") },
+    { "Caf\xc3\xa9 au lait", utf8 ("Caf\xc3\xa9 au lait") },
+};
+
+class FileNameBytes : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+    ParameterHost host;
+    juce::File userData = home.applicationDataFolder();
+    juce::File earlier = userData.getChildFile ("KyvDSP/KyvDSP ZRX/Presets");
+    juce::File presets = userData.getChildFile ("KyvDSP/ZRX/Presets");
+
+    std::unique_ptr<PresetManager> makeStore()
+    {
+        return std::make_unique<PresetManager> (host.parameters, "ZRX", userData, home.folder().getChildFile ("common"));
+    }
+};
+} // namespace
+
+TEST (FileNameText, ReadsUtf8AsItselfAndOtherNamesAsWindows1252)
+{
+    for (const auto& name : names)
+    {
+        EXPECT_EQ (FileNameText::decode (name.bytes), name.text) << name.text;
+        EXPECT_EQ (FileNameText::textOf ("User/Caf\xc3\xa9/" + name.bytes + ".kyv"), utf8 ("User/Caf\xc3\xa9/") + name.text + ".kyv")
+            << "each name of a path is read on its own";
+    }
+
+    // Every byte reads as a character of its own.
+    for (int byte = 0x80; byte <= 0xff; ++byte)
+        EXPECT_EQ (FileNameText::decode (std::string (1, (char) byte)).length(), 1) << byte;
+}
+
+// The import reads each earlier preset by its own bytes and writes it under its
+// text as UTF-8; its record keeps each path's bytes, so that a deleted import
+// stays deleted, and a later start changes nothing.
+TEST_F (FileNameBytes, EveryEarlierPresetIsImportedAsItselfAndADeletedOneStaysDeleted)
+{
+    std::vector<std::pair<std::filesystem::path, juce::File>> imports;
+    PresetManager::ImportedPresets keys;
+
+    for (const auto& name : names)
+    {
+        for (const auto& [path, target] : { std::pair { "User/" + name.bytes + ".kyv", "User/" + name.text + ".kyv" },
+                                            std::pair { "User/Bank " + name.bytes + "/Kick.kyv", "User/Bank " + name.text + "/Kick.kyv" },
+                                            std::pair { name.bytes + ".kyv", name.text.trim() + ".kyv" } })
+        {
+            writeBytes (pathIn (earlier, path), "earlier " + path);
+            imports.emplace_back (pathIn (earlier, path), presets.getChildFile (target));
+            keys.insert (path);
+        }
+    }
+
+    for (const auto* start : { "first start", "later start" })
+    {
+        SCOPED_TRACE (start);
+        EXPECT_EQ (makeStore()->readImportedLegacyPresets(), keys);
+
+        for (const auto& [source, target] : imports)
+            EXPECT_EQ (readBytes (PresetPaths::filesystemPathOf (target)), readBytes (source)) << target.getFullPathName();
+    }
+
+    for (const auto& [source, target] : imports)
+        ASSERT_TRUE (target.deleteFile()) << target.getFullPathName();
+
+    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), keys);
+
+    for (const auto& [source, target] : imports)
+        EXPECT_FALSE (target.exists()) << target.getFullPathName() << " came back";
+}
+
+// Each file is listed once, under the text of its path, with its own file: files
+// whose names read alike are two rows, and their shared id names neither.
+TEST_F (FileNameBytes, EachFileIsListedOnceWithItsOwnFile)
+{
+    auto store = makeStore();
+    std::map<std::string, juce::String> expected; // file, id
+
+    for (const auto& name : names)
+    {
+        for (const auto& relative : { "User/" + name.bytes, "User/Bank " + name.bytes + "/Kick", name.bytes })
+        {
+            const auto file = pathIn (presets, relative + ".kyv");
+            writeBytes (file, relative);
+            expected[file.native()] = FileNameText::textOfBytes (relative);
+        }
+    }
+
+    // A UTF-8 twin of a name that is no UTF-8, and an earlier preset that reads as
+    // one of the store's own: each is a preset of its own.
+    const auto twin = pathIn (presets, "User/Caf\xc3\xa9.kyv");
+    const auto earlierTwin = pathIn (earlier, "User/Bass\xc2\xb2.kyv");
+    writeBytes (twin, "utf-8 twin");
+    writeBytes (earlierTwin, "earlier twin");
+    expected[twin.native()] = utf8 ("User/Caf\xc3\xa9");
+    expected[earlierTwin.native()] = utf8 ("User/Bass\xc2\xb2");
+
+    PresetListReader reader;
+    reader.refresh (*store);
+
+    std::map<std::string, juce::String> listed;
+
+    for (const auto& entry : reader.entries())
+        EXPECT_TRUE (listed.emplace (entry.file.native(), entry.id).second) << entry.id << " is listed twice";
+
+    for (const auto& [file, id] : expected)
+    {
+        ASSERT_EQ (listed.count (file), 1u) << id << " is not listed";
+        EXPECT_EQ (listed[file], id);
+
+        const auto twins = std::count_if (expected.begin(), expected.end(), [&] (const auto& other)
+                                          { return other.second == id; });
+        EXPECT_EQ (reader.files().at (id).native(), twins > 1 ? std::string() : file) << id;
+    }
+}
+
+// A name names the file the list shows under it, whichever bytes name that file,
+// or no file when two files read as it.
+TEST_F (FileNameBytes, ANameNamesItsOwnFileOrNone)
+{
+    auto store = makeStore();
+
+    for (const auto& name : names)
+        writeBytes (pathIn (presets, "User/" + name.bytes + ".kyv"), name.bytes);
+
+    for (const auto& name : names)
+        EXPECT_EQ (store->findPresetFile ("User/" + name.text), pathIn (presets, "User/" + name.bytes + ".kyv")) << name.text;
+
+    writeBytes (pathIn (presets, "User/Caf\xc3\xa9.kyv"), "utf-8 twin");
+    EXPECT_EQ (store->findPresetFile (utf8 ("User/Caf\xc3\xa9")), std::nullopt);
+    EXPECT_EQ (store->findPresetFile ("User/Missing"), std::nullopt);
+    EXPECT_EQ (store->findPresetFile (utf8 ("User/Gone \xc3\xa9")), std::nullopt);
+}
