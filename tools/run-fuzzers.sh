@@ -14,7 +14,7 @@ source "$(dirname "$0")/flavours.sh"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(state preset_file slot_text parameter_text)
+[ ${#targets[@]} -gt 0 ] || targets=(state preset_file slot_text parameter_text file_name)
 build_dir=$(flavour_dir fuzzer)
 
 executables=()

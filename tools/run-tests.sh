@@ -58,7 +58,7 @@ thread() {
 fuzzer() {
     configure_sanitized fuzzer
     cmake --build "$(flavour_dir fuzzer)" --target zrx_editor_tests zrx_tests zrx_host_tests \
-        zrx_state_fuzzer zrx_preset_file_fuzzer zrx_slot_text_fuzzer zrx_parameter_text_fuzzer
+        zrx_state_fuzzer zrx_preset_file_fuzzer zrx_slot_text_fuzzer zrx_parameter_text_fuzzer zrx_file_name_fuzzer
     "$root/tools/run-fuzzers.sh" 60 &
     local fuzzing=$! failed=0
     run_test_program fuzzer zrx_editor_tests || failed=1

@@ -1,7 +1,8 @@
 // Writes the seed corpus of the fuzz targets: the factory presets, saved states and
 // slot texts of the processor after loading each of them (and with slot B active),
 // the value texts those settings show, a state followed by preset file names from
-// other systems, and the hostile shapes as a state, a slot text and a preset file.
+// other systems, the hostile shapes as a state, a slot text and a preset file, and
+// lists of preset file names from other systems.
 //   Usage: zrx_fuzz_seeds CORPUS_FOLDER FACTORY_PRESET_FOLDER
 
 #include "engine/BrasswickZRXAudioProcessor.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 #include <juce_events/juce_events.h>
 
 namespace
@@ -74,6 +76,32 @@ void writeFileNameSeeds (BrasswickZRXAudioProcessor& processor, const juce::File
         juce::MemoryBlock seed (state);
         seed.append (bytes.data(), bytes.size());
         writeSeed (corpus.getChildFile ("state"), juce::String ("file-name-") + name, seed.getData(), seed.getSize());
+    }
+}
+
+// Lists of preset paths, NUL between them, for the file name target: names in the
+// 8-bit encodings archives carry (with long tails, in sub-folders, at the top of
+// the earlier folder), names that read alike, and names in the store's own folder
+// ('!') that an import would take the place of.
+void writeFileNameListSeeds (const juce::File& corpus)
+{
+    const std::string tail (" and a tail of some forty bytes more");
+    const std::pair<const char*, std::vector<std::string>> lists[] = {
+        { "windows-1252", { "User/Voil\xe0" + tail + ".kyv", "User/Bass \x80 Sub.kyv", "User/Bass \x80 Lead.kyv", "Cr\x8a" "me.kyv", "\x8a" "koda.kyv", "Vox\x8d.kyv" } },
+        { "lead-bytes-before-ascii", { "User/\xc0" "A" + tail + ".kyv", "User/Bank\xe0" "A/\xf0" "A" + tail + ".kyv", "\xe0 la carte.kyv", "\xe0 demain.kyv" } },
+        { "read-alike", { "User/Bass2.kyv", "User/Bass\xb2.kyv", "User/Pad 10.kyv", "User/Pad 1\xb0.kyv", "User/Bank2/Kick.kyv", "User/Bank\xb2/Kick.kyv", "User/Caf\xe9.kyv", "User/Caf\xc3\xa9.kyv" } },
+        { "not-utf-8-forms", { "User/x\xc1\x81.kyv", "User/xA.kyv", "User/Dup\xed\xa0\x80.kyv", "User/Dup\xf4\x90\x80\x80.kyv", "Pad\xa0.kyv", "Pad.kyv" } },
+        { "targets-taken", { "User/Caf\xe9.kyv", "!User/Caf\xc3\xa9.kyv", "Lead.kyv", "Lead .kyv", "Warm:Pad.kyv", "!Warm Pad.kyv" } },
+    };
+
+    for (const auto& [name, paths] : lists)
+    {
+        std::string seed;
+
+        for (const auto& path : paths)
+            seed += path + '\0';
+
+        writeSeed (corpus.getChildFile ("file_name"), name, seed.data(), seed.size());
     }
 }
 
@@ -188,6 +216,7 @@ int main (int argc, char** argv)
 
     writeHostileShapeSeeds (corpus);
     writeHandWrittenPresetSeeds (corpus, presets);
+    writeFileNameListSeeds (corpus);
 
     return EXIT_SUCCESS;
 }

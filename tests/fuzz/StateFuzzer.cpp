@@ -1,6 +1,7 @@
 // setStateInformation on arbitrary bytes, as a host project hands them over.
 
 #include "FuzzSupport.h"
+#include "presets/FileNameText.h"
 
 #include <cstring>
 
@@ -49,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FuzzSupport::requireSaneParameters();
 
     // Those bytes also name slot B's preset, as a preset file's name does: a folder
-    // from another system may hold any bytes in one, decoded as the framework decodes
-    // them, and the slot must store the name in a form the state can hold.
+    // from another system may hold any bytes in one, read as the preset folders read
+    // names, and the slot must store the name in a form the state can hold.
     const auto fileName = bytesAfterTheDocument (data, size);
-    processor.setSlotPresetName (1, juce::String::fromUTF8 (fileName.data(), (int) fileName.size()));
+    processor.setSlotPresetName (1, FileNameText::decode (fileName));
 
     // Whatever was taken in is written out in a form that reads back as it was:
     // saved, loaded and saved again, the bytes are the same. (Until a state is
