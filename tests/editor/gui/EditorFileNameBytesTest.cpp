@@ -31,9 +31,12 @@ const std::string longTail (" and a tail of some forty bytes more");
 
 struct BytePreset
 {
-    std::string name; // the file name's bytes, without the extension
-    juce::String shown; // what the name reads as
+    std::string name; // the bytes of its path below "User", without the extension
+    juce::String shown; // what that path reads as
     float tubeMix; // what the preset sets, so that a load shows which file it read
+
+    juce::String id() const { return "User/" + shown; }
+    juce::String displayed() const { return " " + shown.fromLastOccurrenceOf ("/", false, false) + " "; }
 };
 
 // In pairs that read alike, or read alike to a decoder that takes any byte for
@@ -58,6 +61,9 @@ const std::vector<BytePreset> bytePresets {
     { "Copy\xa9 2", utf8 ("Copy\xc2\xa9 2"), 17.0f },
     { "Caf\xe9", utf8 ("Caf\xc3\xa9"), 19.0f },
     { "Caf\xc3\xa9", utf8 ("Caf\xc3\xa9"), 20.0f }, // the UTF-8 twin of the one before
+    { "Bank\xb2/Kick", utf8 ("Bank\xc2\xb2/Kick"), 21.0f },
+    { "Bank2/Kick", "Bank2/Kick", 22.0f },
+    { "\xe0" "A" + longTail + "/Snare", utf8 ("\xc3\xa0" "A") + longTail + "/Snare", 23.0f },
 };
 
 void writePreset (const std::filesystem::path& file, float tubeMix)
@@ -188,8 +194,8 @@ TEST_F (EditorFileNameBytes, EveryFileIsARowThatLoadsItself)
         pickInMenu (fileOf (preset));
 
         EXPECT_FLOAT_EQ (tubeMix(), preset.tubeMix);
-        EXPECT_EQ (processor().getSlotPresetName (active()), "User/" + preset.shown);
-        EXPECT_EQ (editor().presetDisplayButton.getButtonText(), " " + preset.shown + " ");
+        EXPECT_EQ (processor().getSlotPresetName (active()), preset.id());
+        EXPECT_EQ (editor().presetDisplayButton.getButtonText(), preset.displayed());
 
         const auto rows = editor().buildPresetMenuRows();
         const auto current = std::count_if (rows.begin(), rows.end(), [] (const KyvDialog::PresetMenuRow& row)
@@ -280,7 +286,7 @@ TEST_F (EditorFileNameBytes, AReopenedProjectNamesTheSameFileOrNone)
         auto& reopenedEditor = reopened.openEditor();
 
         for (const auto slot : { 0, 1 })
-            EXPECT_EQ (reopened.processor.getSlotPresetName (slot), "User/" + preset.shown);
+            EXPECT_EQ (reopened.processor.getSlotPresetName (slot), preset.id());
 
         const auto message = deleteThroughEditor (reopenedEditor);
 
@@ -316,7 +322,7 @@ TEST_F (EditorFileNameBytes, ASaveLoadsTheFileItWrote)
     EXPECT_NE (written, fileOf (old));
     EXPECT_FLOAT_EQ (tubeMix(), 55.0f);
     EXPECT_EQ (processor().getSlotPreset (active()).file, written);
-    EXPECT_EQ (processor().getSlotPresetName (active()), "User/" + old.shown);
+    EXPECT_EQ (processor().getSlotPresetName (active()), old.id());
 
     EXPECT_EQ (deleteThroughEditor (editor()), juce::String());
     EXPECT_FALSE (std::filesystem::exists (written));
@@ -353,7 +359,7 @@ TEST_F (EditorFileNameBytes, CopyAndPasteKeepTheSlotsOwnFile)
                 ASSERT_TRUE (editor().pasteStateToSlot (1));
             }
 
-            EXPECT_EQ (processor().getSlotPresetName (1), "User/" + preset.shown);
+            EXPECT_EQ (processor().getSlotPresetName (1), preset.id());
             EXPECT_EQ (processor().getSlotPreset (1).file, fileOf (preset));
 
             processor().switchToSlotB();
