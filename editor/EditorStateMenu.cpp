@@ -154,7 +154,10 @@ bool BrasswickZRXAudioProcessorEditor::copySlotStateToClipboard (int slot)
     // A name that comes with its file is that file's; alone, it is trimmed as the
     // slots trim names.
     const auto preset = audioProcessor.getSlotPreset (s);
-    const auto name = ! preset.file.empty() ? preset.name : presetManager != nullptr ? presetManager->trimPresetName (preset.name) : preset.name.trim();
+    auto name = preset.name;
+
+    if (preset.file.empty())
+        name = presetManager != nullptr ? presetManager->trimPresetName (preset.name) : preset.name.trim();
 
     auto& clipboard = getStateClipboard();
     const juce::ScopedLock lock (clipboard.lock);

@@ -230,7 +230,7 @@ bool BrasswickZRXAudioProcessor::setSlotState (int slot, const juce::MemoryBlock
 // The file the slot had stays its preset while it is there; a name alone names
 // the file the preset list shows under it.
 BrasswickZRXAudioProcessor::SlotPreset BrasswickZRXAudioProcessor::existingPresetOrDefault (const juce::String& presetName,
-                                                                                          const std::filesystem::path& presetFile) const
+                                                                                            const std::filesystem::path& presetFile) const
 {
     if (presetManager == nullptr)
         return { presetName.trim().isEmpty() ? juce::String (defaultPresetName) : presetName.trim(), presetFile };

@@ -45,9 +45,13 @@ bool isContinuationByte (char byte)
 size_t encodedLengthAt (std::string_view bytes, size_t i)
 {
     const auto lead = (unsigned char) bytes[i];
-    const size_t length = lead >= 0xf0 && lead < 0xf8 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
 
-    if (lead >= 0xf8 || i + length > bytes.size())
+    if (lead < 0xc0 || lead >= 0xf8)
+        return 1;
+
+    const size_t length = lead >= 0xf0 ? 4 : (lead >= 0xe0 ? 3 : 2);
+
+    if (i + length > bytes.size())
         return 1;
 
     for (size_t k = 1; k < length; ++k)

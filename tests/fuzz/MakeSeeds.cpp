@@ -87,8 +87,8 @@ void writeFileNameListSeeds (const juce::File& corpus)
 {
     const std::string tail (" and a tail of some forty bytes more");
     const std::pair<const char*, std::vector<std::string>> lists[] = {
-        { "windows-1252", { "User/Voil\xe0" + tail + ".kyv", "User/Bass \x80 Sub.kyv", "User/Bass \x80 Lead.kyv", "Cr\x8a" "me.kyv", "\x8a" "koda.kyv", "Vox\x8d.kyv" } },
-        { "lead-bytes-before-ascii", { "User/\xc0" "A" + tail + ".kyv", "User/Bank\xe0" "A/\xf0" "A" + tail + ".kyv", "\xe0 la carte.kyv", "\xe0 demain.kyv" } },
+        { "windows-1252", { "User/Voil\xe0" + tail + ".kyv", "User/Bass \x80 Sub.kyv", "User/Bass \x80 Lead.kyv", "Cr\212me.kyv", "\212koda.kyv", "Vox\x8d.kyv" } },
+        { "lead-bytes-before-ascii", { "User/\300A" + tail + ".kyv", "User/Bank\340A/\360A" + tail + ".kyv", "\xe0 la carte.kyv", "\xe0 demain.kyv" } },
         { "read-alike", { "User/Bass2.kyv", "User/Bass\xb2.kyv", "User/Pad 10.kyv", "User/Pad 1\xb0.kyv", "User/Bank2/Kick.kyv", "User/Bank\xb2/Kick.kyv", "User/Caf\xe9.kyv", "User/Caf\xc3\xa9.kyv" } },
         { "not-utf-8-forms", { "User/x\xc1\x81.kyv", "User/xA.kyv", "User/Dup\xed\xa0\x80.kyv", "User/Dup\xf4\x90\x80\x80.kyv", "Pad\xa0.kyv", "Pad.kyv" } },
         { "targets-taken", { "User/Caf\xe9.kyv", "!User/Caf\xc3\xa9.kyv", "Lead.kyv", "Lead .kyv", "Warm:Pad.kyv", "!Warm Pad.kyv" } },

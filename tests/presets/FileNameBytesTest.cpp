@@ -48,6 +48,7 @@ struct NamedBytes
     juce::String text;
 };
 
+// (A byte before a letter that a hex escape would take in is written in octal.)
 // Names in the 8-bit encodings that archives carry, each with the text Windows-1252
 // gives it (the five bytes it leaves unassigned keep their own code), next to
 // names that are UTF-8 already.
@@ -55,11 +56,11 @@ const std::vector<NamedBytes> names {
     { "Voil\xe0" + longTail, utf8 ("Voil\xc3\xa0") + longTail },
     { "Bass \x80 Sub", utf8 ("Bass \xe2\x82\xac Sub") },
     { "Bass \x80 Lead", utf8 ("Bass \xe2\x82\xac Lead") },
-    { "\xc0" "A" + longTail, utf8 ("\xc3\x80" "A") + longTail },
-    { "\xe0" "A" + longTail, utf8 ("\xc3\xa0" "A") + longTail },
-    { "\xf0" "A" + longTail, utf8 ("\xc3\xb0" "A") + longTail },
-    { "Cr\x8a" "me", utf8 ("Cr\xc5\xa0" "me") },
-    { "\x8a" "koda", utf8 ("\xc5\xa0" "koda") },
+    { "\300A" + longTail, utf8 ("\xc3\200A") + longTail },
+    { "\340A" + longTail, utf8 ("\xc3\240A") + longTail },
+    { "\360A" + longTail, utf8 ("\xc3\260A") + longTail },
+    { "Cr\212me", utf8 ("Cr\xc5\240me") },
+    { "\212koda", utf8 ("\xc5\240koda") },
     { "Vox\x8d", utf8 ("Vox\xc2\x8d") },
     { "Bass\xb2", utf8 ("Bass\xc2\xb2") },
     { "Bass2", "Bass2" },

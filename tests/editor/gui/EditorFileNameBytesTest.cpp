@@ -39,16 +39,17 @@ struct BytePreset
     juce::String displayed() const { return " " + shown.fromLastOccurrenceOf ("/", false, false) + " "; }
 };
 
+// (A byte before a letter that a hex escape would take in is written in octal.)
 // In pairs that read alike, or read alike to a decoder that takes any byte for
 // part of a UTF-8 sequence.
 const std::vector<BytePreset> bytePresets {
     { "Voil\xe0" + longTail, utf8 ("Voil\xc3\xa0") + longTail, 1.0f },
-    { "\xc0" "A" + longTail, utf8 ("\xc3\x80" "A") + longTail, 2.0f },
-    { "\xe0" "A" + longTail, utf8 ("\xc3\xa0" "A") + longTail, 3.0f },
-    { "\xf0" "A" + longTail, utf8 ("\xc3\xb0" "A") + longTail, 4.0f },
+    { "\300A" + longTail, utf8 ("\xc3\200A") + longTail, 2.0f },
+    { "\340A" + longTail, utf8 ("\xc3\240A") + longTail, 3.0f },
+    { "\360A" + longTail, utf8 ("\xc3\260A") + longTail, 4.0f },
     { "Bass \x80 Sub", utf8 ("Bass \xe2\x82\xac Sub"), 5.0f },
     { "Bass \x80 Lead", utf8 ("Bass \xe2\x82\xac Lead"), 6.0f },
-    { "Cr\x8a" "me", utf8 ("Cr\xc5\xa0" "me"), 7.0f },
+    { "Cr\212me", utf8 ("Cr\xc5\240me"), 7.0f },
     { "Vox\x8d", utf8 ("Vox\xc2\x8d"), 8.0f },
     { "Bass\xb2", utf8 ("Bass\xc2\xb2"), 9.0f },
     { "Bass2", "Bass2", 10.0f },
@@ -63,7 +64,7 @@ const std::vector<BytePreset> bytePresets {
     { "Caf\xc3\xa9", utf8 ("Caf\xc3\xa9"), 20.0f }, // the UTF-8 twin of the one before
     { "Bank\xb2/Kick", utf8 ("Bank\xc2\xb2/Kick"), 21.0f },
     { "Bank2/Kick", "Bank2/Kick", 22.0f },
-    { "\xe0" "A" + longTail + "/Snare", utf8 ("\xc3\xa0" "A") + longTail + "/Snare", 23.0f },
+    { "\340A" + longTail + "/Snare", utf8 ("\xc3\240A") + longTail + "/Snare", 23.0f },
 };
 
 void writePreset (const std::filesystem::path& file, float tubeMix)
@@ -223,7 +224,7 @@ TEST_F (EditorFileNameBytes, TheArrowsStepFromEachFileToItsNeighbours)
     {
         SCOPED_TRACE (preset.shown);
         const auto at = (size_t) std::distance (list.begin(), std::find_if (list.begin(), list.end(), [&] (const PresetEntry& entry)
-                                                                          { return entry.file == fileOf (preset); }));
+                                                                            { return entry.file == fileOf (preset); }));
         ASSERT_LT (at, count);
 
         for (const auto step : { 1, -1 })
