@@ -45,7 +45,7 @@ void selectSlot (Editor& editor, int slot)
 int findListedPreset (const std::vector<PresetEntry>& list, const juce::String& id, const std::filesystem::path& file)
 {
     auto found = std::find_if (list.begin(), list.end(), [&file] (const PresetEntry& entry)
-                               { return ! file.empty() && entry.file == file; });
+                               { return ! file.empty() && entry.file.native() == file.native(); });
 
     if (found == list.end())
         found = std::find_if (list.begin(), list.end(), [&id] (const PresetEntry& entry)
@@ -82,7 +82,7 @@ void stepPreset (Editor& editor, int step)
 
     const auto count = (int) list.size();
     const auto& next = list[(size_t) ((count + step + index) % count)];
-    editor.loadPresetByName (next.id, next.file);
+    editor.loadPresetByName (next.id, next.file.path());
     editor.presetStepKeysQueuedUntilMs = MillisecondClock::now() + queuedStepKeyGapMs;
 }
 

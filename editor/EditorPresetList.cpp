@@ -117,7 +117,7 @@ std::filesystem::path BrasswickZRXAudioProcessorEditor::presetFileForId (const j
     // bare "Foo" at the top of the presets folder is never "User/Foo", which the
     // store's lenient lookup would find first.
     if (const auto listed = presetListFiles.find (id); listed != presetListFiles.end())
-        return listed->second;
+        return listed->second.path();
 
     if (presetManager == nullptr)
         return {};

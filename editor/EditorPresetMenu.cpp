@@ -72,7 +72,7 @@ std::vector<KyvDialog::PresetMenuRow> BrasswickZRXAudioProcessorEditor::buildPre
 
     // The slot's own file marks its row; twins that read alike share the name.
     for (auto& row : rows)
-        row.isCurrent = row.kind == KyvDialog::PresetMenuRow::preset && (currentFile.empty() ? row.id == current : row.file == currentFile);
+        row.isCurrent = row.kind == KyvDialog::PresetMenuRow::preset && (currentFile.empty() ? row.id == current : row.file.native() == currentFile.native());
 
     return rows;
 }
@@ -139,7 +139,7 @@ void BrasswickZRXAudioProcessorEditor::showPresetMenu()
         [safeThis] (const KyvDialog::PresetMenuRow& row)
         {
             if (safeThis != nullptr && ! safeThis->isClosing)
-                safeThis->loadPresetByName (row.id, row.file);
+                safeThis->loadPresetByName (row.id, row.file.path());
         },
         closeMenuThen (safeThis, &BrasswickZRXAudioProcessorEditor::savePresetAsAction),
         closeMenuThen (safeThis, &BrasswickZRXAudioProcessorEditor::deletePresetAction),

@@ -29,7 +29,7 @@ juce::String presetIdForPath (std::string_view relativePath)
 
 juce::String presetIdForFile (const std::filesystem::path& file, const std::filesystem::path& base)
 {
-    return presetIdForPath (PresetPaths::relativeBytes (file, base).value_or (std::string()));
+    return presetIdForPath (PresetPaths::relativeBytes (file.native(), base.native()).value_or (std::string()));
 }
 
 juce::File getPresetRootFolder (PresetManager* presetManager)
@@ -120,7 +120,7 @@ bool isDeletablePresetFile (const std::filesystem::path& file, const juce::File&
     if (presetsFolder == juce::File())
         return false;
 
-    const auto relative = PresetPaths::relativeBytes (file, PresetPaths::filesystemPathOf (presetsFolder));
+    const auto relative = PresetPaths::relativeBytes (file.native(), PresetPaths::filesystemPathOf (presetsFolder).native());
 
     if (! relative.has_value())
         return false;

@@ -84,59 +84,60 @@ void PresetListReader::buildList()
 {
     PresetFilesById nowFiles;
     std::vector<PresetEntry> scanned;
-    std::unordered_set<std::string> listedPaths;
+    std::unordered_set<std::string> listedPaths; // relative paths, while a later folder may hold them again
     nowFiles.reserve (filesById.size());
 
     for (size_t i = 0; i < folderCaches.size(); ++i)
     {
         const auto& base = folderCaches[i].folder();
-        const auto isEarlierFolder = i > 0;
+        const auto isEarlierFolder = i > 0, isLastFolder = i + 1 == folderCaches.size();
 
         for (const auto& file : folderFiles[i])
         {
-            const auto path = PresetPaths::relativeBytes (file, base).value_or (std::string());
+            auto path = PresetPaths::relativeBytes (file.native(), base.native()).value_or (std::string());
 
             // An earlier folder's preset that was imported is listed as its copy, or
             // not at all once the copy was deleted: it must not come back from there.
             // The first folder that holds a path is the one it loads and deletes from.
-            if ((isEarlierFolder && imported.count (path) > 0) || ! listedPaths.insert (path).second)
+            if ((isEarlierFolder && imported.count (path) > 0) || listedPaths.count (path) > 0)
                 continue;
 
             const auto id = presetIdForPath (path);
             scanned.push_back ({ id, id, isFactoryPresetName (id), file });
 
             if (const auto [listed, isNew] = nowFiles.emplace (id, file); ! isNew)
-                listed->second.clear();
+                listed->second = {};
+
+            if (! isLastFolder)
+                listedPaths.insert (std::move (path));
         }
     }
 
-    // What stays keeps its place; what is new goes in where the sort puts it, which
-    // takes far fewer comparisons than sorting the lot while only a few changed.
-    std::unordered_map<std::filesystem::path::string_type, const PresetEntry*> scannedByFile, listedByFile;
-    scannedByFile.reserve (scanned.size());
-    listedByFile.reserve (list.size());
+    std::unordered_set<PresetFile::Native> nowSharedIdFiles;
 
     for (const auto& entry : scanned)
-        scannedByFile.emplace (entry.file.native(), &entry);
+        if (nowFiles.at (entry.id).isEmpty())
+            nowSharedIdFiles.insert (entry.file.native());
 
-    for (const auto& entry : list)
-        listedByFile.emplace (entry.file.native(), &entry);
-
-    const auto isListedIn = [] (const auto& byFile, const PresetEntry& entry)
+    // What stays keeps its place; what is new goes in where the sort puts it, which
+    // takes far fewer comparisons than sorting the lot while only a few changed.
+    // An entry is its id and its file, which the id alone tells unless two files
+    // share it.
+    const auto isListedIn = [] (const PresetFilesById& files, const std::unordered_set<PresetFile::Native>& filesOfSharedIds, const PresetEntry& entry)
     {
-        const auto found = byFile.find (entry.file.native());
-        return found != byFile.end() && found->second->id == entry.id;
+        const auto found = files.find (entry.id);
+        return found != files.end() && (found->second == entry.file || (found->second.isEmpty() && filesOfSharedIds.count (entry.file.native()) > 0));
     };
 
     std::vector<PresetEntry> kept, added;
     kept.reserve (scanned.size());
 
     for (const auto& entry : list)
-        if (isListedIn (scannedByFile, entry))
+        if (isListedIn (nowFiles, nowSharedIdFiles, entry))
             kept.push_back (entry);
 
     for (auto& entry : scanned)
-        if (! isListedIn (listedByFile, entry))
+        if (! isListedIn (filesById, sharedIdFiles, entry))
             added.push_back (std::move (entry));
 
     constexpr size_t maxInsertions = 256;
@@ -153,4 +154,5 @@ void PresetListReader::buildList()
 
     list = std::move (kept);
     filesById = std::move (nowFiles);
+    sharedIdFiles = std::move (nowSharedIdFiles);
 }

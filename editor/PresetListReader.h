@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Ids hashed and compared as their bytes: the framework's hash and comparison
@@ -22,7 +23,7 @@ struct PresetIdEqual
 
 // Each listed id's file; an empty path for an id that two listed files share, as
 // files whose names read alike do: the id alone stands for neither.
-using PresetFilesById = std::unordered_map<juce::String, std::filesystem::path, PresetIdHash, PresetIdEqual>;
+using PresetFilesById = std::unordered_map<juce::String, PresetFile, PresetIdHash, PresetIdEqual>;
 
 // The editor's preset list as the folders hold it: every preset file below the
 // presets folder and the earlier preset folders, less the earlier presets that
@@ -50,9 +51,10 @@ private:
     void buildList();
 
     std::vector<PresetFolderCache> folderCaches; // the presets folder's, then each earlier folder's
-    std::vector<std::vector<std::filesystem::path>> folderFiles; // by folder, as the caches last found them
+    std::vector<std::vector<PresetFile>> folderFiles; // by folder, as the caches last found them
     PresetManager::ImportedPresets imported;
     std::vector<PresetEntry> list;
     PresetFilesById filesById;
+    std::unordered_set<PresetFile::Native> sharedIdFiles; // the files of ids that two files share
     juce::uint64 listVersion = 0;
 };

@@ -4,6 +4,7 @@
 #include "PresetPaths.h"
 #include "engine/state/UntrustedXmlText.h"
 
+#include <array>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -24,16 +25,15 @@ std::optional<std::string> readBounded (const std::filesystem::path& file)
     if (! stream.is_open())
         return std::nullopt;
 
-    // Reading one byte past the limit tells an oversized file from one that fits,
-    // whatever size the file system reports.
-    std::string data ((size_t) maxFileBytes + 1, '\0');
-    stream.read (data.data(), (std::streamsize) data.size());
+    // Reading past the limit tells an oversized file from one that fits, whatever
+    // size the file system reports.
+    std::string data;
+    std::array<char, 4096> chunk;
 
-    if (stream.bad())
-        return std::nullopt;
+    while (data.size() <= (size_t) maxFileBytes && (stream.read (chunk.data(), (std::streamsize) chunk.size()) || stream.gcount() > 0))
+        data.append (chunk.data(), (size_t) stream.gcount());
 
-    data.resize ((size_t) stream.gcount());
-    return data;
+    return stream.bad() ? std::nullopt : std::optional (std::move (data));
 }
 } // namespace
 

@@ -15,11 +15,6 @@ std::filesystem::file_time_type modificationTimeOf (const std::filesystem::path&
     return error ? std::filesystem::file_time_type::min() : time;
 }
 
-// Byte for byte: a rename in letter case alone counts.
-bool isSamePath (const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    return a.native() == b.native();
-}
 } // namespace
 
 PresetFolderCache::PresetFolderCache (std::filesystem::path folderToScan)
@@ -42,7 +37,7 @@ PresetFolderCache::Scan PresetFolderCache::scan()
 
     // Without a folder read anew the scan walked the very entries of the last one,
     // unless the folder itself has gone.
-    const auto changed = (anyFolderRead || files.size() != lastFiles.size()) && ! std::equal (files.begin(), files.end(), lastFiles.begin(), lastFiles.end(), isSamePath);
+    const auto changed = (anyFolderRead || files.size() != lastFiles.size()) && ! std::equal (files.begin(), files.end(), lastFiles.begin(), lastFiles.end());
 
     if (changed)
         lastFiles = files;

@@ -18,7 +18,7 @@ public:
 
     struct Scan
     {
-        std::vector<std::filesystem::path> files;
+        std::vector<PresetFile> files;
         bool changed = false; // the files differ from the last scan's
     };
 
@@ -39,7 +39,7 @@ private:
 
     std::filesystem::path root;
     std::unordered_map<std::filesystem::path::string_type, Listing> listings; // by native path
-    std::vector<std::filesystem::path> lastFiles;
+    std::vector<PresetFile> lastFiles;
     juce::uint32 scanCount = 0;
     bool anyFolderRead = false;
 };

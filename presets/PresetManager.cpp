@@ -213,14 +213,15 @@ void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, Leg
     const auto source = PresetPaths::filesystemPathOf (legacyFolder.getChildFile (userFolderName));
     const auto target = presetsFolder.getChildFile (userFolderName);
 
-    for (const auto& file : PresetPaths::findPresetFiles (source, true))
+    for (const auto& presetFile : PresetPaths::findPresetFiles (source, true))
     {
+        const auto& file = presetFile.path();
         const auto key = importKeyFor (file, earlierFolder);
 
         if (key.empty() || import.isRecorded (key))
             continue;
 
-        const auto relativePath = FileNameText::textOfBytes (PresetPaths::relativeBytes (file, source).value_or (std::string()));
+        const auto relativePath = FileNameText::textOfBytes (PresetPaths::relativeBytes (file.native(), source.native()).value_or (std::string()));
 
         if (relativePath.isNotEmpty() && PresetPaths::isPlainRelativePath (relativePath))
             import.offer (key, file, PresetPaths::childInside (target, relativePath));
@@ -231,8 +232,9 @@ void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder,
 {
     const auto earlierFolder = PresetPaths::filesystemPathOf (legacyFolder);
 
-    for (const auto& file : PresetPaths::findPresetFiles (earlierFolder, false))
+    for (const auto& presetFile : PresetPaths::findPresetFiles (earlierFolder, false))
     {
+        const auto& file = presetFile.path();
         const auto key = importKeyFor (file, earlierFolder);
 
         if (key.empty() || import.isRecorded (key))
@@ -247,7 +249,7 @@ void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder,
 
 std::string PresetManager::importKeyFor (const std::filesystem::path& legacyFile, const std::filesystem::path& legacyFolder)
 {
-    return PresetPaths::relativeBytes (legacyFile, legacyFolder).value_or (std::string());
+    return PresetPaths::relativeBytes (legacyFile.native(), legacyFolder.native()).value_or (std::string());
 }
 
 juce::File PresetManager::importRecordFile() const
@@ -457,7 +459,7 @@ bool PresetManager::isInsidePresetFolders (const std::filesystem::path& file) co
     folders.insert (0, presetsFolder);
 
     return std::any_of (folders.begin(), folders.end(), [&file] (const juce::File& folder)
-                        { return folder != juce::File() && PresetPaths::relativeBytes (file, PresetPaths::filesystemPathOf (folder)).has_value(); });
+                        { return folder != juce::File() && PresetPaths::relativeBytes (file.native(), PresetPaths::filesystemPathOf (folder).native()).has_value(); });
 }
 
 bool PresetManager::loadPresetFile (const juce::File& file)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PresetFile.h"
+
 #include <juce_core/juce_core.h>
 
-#include <filesystem>
 #include <vector>
 
 // One entry of a preset list, with the file it was listed from: two files whose
@@ -12,7 +13,7 @@ struct PresetEntry
     juce::String id;
     juce::String name; // what the list shows: the whole id, or the name within its category
     bool isFactory = false;
-    std::filesystem::path file {};
+    PresetFile file {};
 };
 
 // The orderings of preset lists: natural text order with case ignored, so that

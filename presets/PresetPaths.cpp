@@ -44,7 +44,7 @@ void collectPresetFiles (FolderToScan toScan,
                          const FolderEntriesSource& entriesOf,
                          std::set<std::filesystem::path>& visitedFolders,
                          std::vector<FolderToScan>& linkedFolders,
-                         std::vector<std::filesystem::path>& result)
+                         std::vector<PresetFile>& result)
 {
     const auto canonical = toScan.canonical.empty() ? canonicalPathOf (toScan.folder) : toScan.canonical;
 
@@ -78,13 +78,21 @@ bool isDotsOnly (const std::string& name)
     return name.find_first_not_of ('.') == std::string::npos;
 }
 
-// With case telling names apart, the bytes order names as their characters do.
-bool isBeforeByName (const std::filesystem::path& a, const std::filesystem::path& b)
+// An entry with the bytes of its name, which order entries: with case telling
+// names apart, as their characters do.
+struct NamedEntry
+{
+    std::string name;
+    PresetFile::Native path;
+    bool isLink = false;
+};
+
+bool isBeforeByName (const NamedEntry& a, const NamedEntry& b)
 {
     if (juce::File::areFileNamesCaseSensitive())
-        return a.filename().native() < b.filename().native();
+        return a.name < b.name;
 
-    return FileNameText::textOf (a.filename()).compareIgnoreCase (FileNameText::textOf (b.filename())) < 0;
+    return FileNameText::decode (a.name).compareIgnoreCase (FileNameText::decode (b.name)) < 0;
 }
 
 bool isAscii (std::string_view bytes)
@@ -191,29 +199,23 @@ bool isOtherThanRegularFile (const std::filesystem::path& file)
     return file.empty() || (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none && type != std::filesystem::file_type::unknown);
 }
 
-std::optional<std::string> relativeBytes (const std::filesystem::path& file, const std::filesystem::path& folder)
+std::optional<std::string> relativeBytes (const PresetFile::Native& file, const PresetFile::Native& folder)
 {
-    auto folderBytes = FileNameText::bytesOf (folder);
-    auto fileBytes = FileNameText::bytesOf (file);
-
 #if JUCE_WINDOWS
+    auto folderBytes = juce::String (folder.c_str()).toStdString(), fileBytes = juce::String (file.c_str()).toStdString();
     std::replace (folderBytes.begin(), folderBytes.end(), '\\', '/');
     std::replace (fileBytes.begin(), fileBytes.end(), '\\', '/');
+    const std::string_view folderPath (folderBytes), filePath (fileBytes);
+#else
+    const std::string_view folderPath (folder), filePath (file);
 #endif
+    const auto separatorAfterFolder = folderPath.ends_with ('/') ? 0 : 1;
+    const auto start = folderPath.size() + (size_t) separatorAfterFolder;
 
-    if (! folderBytes.ends_with ('/'))
-        folderBytes += '/';
-
-    if (folder.empty() || fileBytes.size() <= folderBytes.size() || ! fileBytes.starts_with (folderBytes))
+    if (folderPath.empty() || filePath.size() <= start || ! filePath.starts_with (folderPath) || (separatorAfterFolder != 0 && filePath[folderPath.size()] != '/'))
         return std::nullopt;
 
-    return fileBytes.substr (folderBytes.size());
-}
-
-bool isPresetFileName (const juce::String& fileName)
-{
-    return juce::File::areFileNamesCaseSensitive() ? fileName.endsWith (presetExtension)
-                                                   : fileName.endsWithIgnoreCase (presetExtension);
+    return std::string (filePath.substr (start));
 }
 
 bool isPresetFileName (std::string_view fileNameBytes)
@@ -234,14 +236,13 @@ bool isPresetFileName (std::string_view fileNameBytes)
 
 FolderEntries readFolderEntries (const std::filesystem::path& folder)
 {
-    FolderEntries entries;
+    std::vector<NamedEntry> files, subFolders;
     std::error_code error;
 
     // The type of most entries comes with the listing; only links are looked up.
     for (std::filesystem::directory_iterator it (folder, error), end; ! error && it != end; it.increment (error))
     {
-        const auto& path = it->path();
-        const auto name = FileNameText::bytesOf (path.filename());
+        auto name = FileNameText::bytesOf (it->path().filename());
 
         if (isDotsOnly (name))
             continue;
@@ -249,28 +250,36 @@ FolderEntries readFolderEntries (const std::filesystem::path& folder)
         std::error_code typeError;
 
         if (it->is_directory (typeError))
-            entries.subFolders.push_back ({ path, it->is_symlink (typeError) });
-        else if (isPresetFileName (std::string_view (name)) && it->is_regular_file (typeError))
-            entries.presetFiles.push_back (path);
+            subFolders.push_back ({ std::move (name), it->path().native(), it->is_symlink (typeError) });
+        else if (isPresetFileName (name) && it->is_regular_file (typeError))
+            files.push_back ({ std::move (name), it->path().native() });
     }
 
-    std::sort (entries.presetFiles.begin(), entries.presetFiles.end(), isBeforeByName);
-    std::sort (entries.subFolders.begin(), entries.subFolders.end(), [] (const FolderEntries::SubFolder& a, const FolderEntries::SubFolder& b)
-               { return isBeforeByName (a.folder, b.folder); });
+    std::sort (files.begin(), files.end(), isBeforeByName);
+    std::sort (subFolders.begin(), subFolders.end(), isBeforeByName);
+
+    FolderEntries entries;
+    entries.presetFiles.reserve (files.size());
+
+    for (auto& file : files)
+        entries.presetFiles.emplace_back (std::move (file.path));
+
+    for (auto& subFolder : subFolders)
+        entries.subFolders.push_back ({ std::move (subFolder.path), subFolder.isLink });
 
     return entries;
 }
 
-std::vector<std::filesystem::path> findPresetFiles (const std::filesystem::path& folder, bool recursive)
+std::vector<PresetFile> findPresetFiles (const std::filesystem::path& folder, bool recursive)
 {
     std::list<FolderEntries> read; // each folder's entries stay put until the scan ends
     return findPresetFiles (folder, recursive, [&read] (const std::filesystem::path& f) -> const FolderEntries&
                             { return read.emplace_back (readFolderEntries (f)); });
 }
 
-std::vector<std::filesystem::path> findPresetFiles (const std::filesystem::path& folder, bool recursive, const FolderEntriesSource& entriesOf)
+std::vector<PresetFile> findPresetFiles (const std::filesystem::path& folder, bool recursive, const FolderEntriesSource& entriesOf)
 {
-    std::vector<std::filesystem::path> result;
+    std::vector<PresetFile> result;
     std::error_code error;
 
     if (folder.empty() || ! std::filesystem::is_directory (folder, error))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <filesystem>
@@ -49,12 +51,11 @@ bool isRegularFile (const std::filesystem::path& file);
 bool isOtherThanRegularFile (const std::filesystem::path& file);
 
 // file's path below folder as bytes with '/' between names; nothing when file
-// does not lie below folder, as their paths spell it.
-std::optional<std::string> relativeBytes (const std::filesystem::path& file, const std::filesystem::path& folder);
+// does not lie below folder, as their paths spell it. Both are native paths.
+std::optional<std::string> relativeBytes (const PresetFile::Native& file, const PresetFile::Native& folder);
 
 // Ends with the preset extension under the file system's own case rule: the ids
 // are turned back into file names with the extension exactly as written here.
-bool isPresetFileName (const juce::String& fileName);
 bool isPresetFileName (std::string_view fileNameBytes);
 
 // What one folder holds: its preset files and its sub-folders, each in name order,
@@ -67,7 +68,7 @@ struct FolderEntries
         bool isLink = false;
     };
 
-    std::vector<std::filesystem::path> presetFiles;
+    std::vector<PresetFile> presetFiles;
     std::vector<SubFolder> subFolders;
 };
 
@@ -82,8 +83,8 @@ using FolderEntriesSource = std::function<const FolderEntries&(const std::filesy
 // links lead to it, so a link back into the tree ends there, and under its own
 // path when it can be reached without a link. The store's import and the
 // editor's preset list both scan through here.
-std::vector<std::filesystem::path> findPresetFiles (const std::filesystem::path& folder, bool recursive);
-std::vector<std::filesystem::path> findPresetFiles (const std::filesystem::path& folder, bool recursive, const FolderEntriesSource& entriesOf);
+std::vector<PresetFile> findPresetFiles (const std::filesystem::path& folder, bool recursive);
+std::vector<PresetFile> findPresetFiles (const std::filesystem::path& folder, bool recursive, const FolderEntriesSource& entriesOf);
 
 // The entry folder / relativeText ('/' separated) names when each of its names is
 // read as FileNameText reads names. A text that more than one entry of a folder

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "HoverListBox.h"
+#include "presets/PresetFile.h"
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
@@ -25,7 +25,7 @@ struct PresetMenuRow
     juce::String id; // a preset's id; a header's category key (its label when empty)
     juce::String label; // the text a header or preset shows
     bool isCurrent = false;
-    std::filesystem::path file {}; // a preset's own file
+    PresetFile file {}; // a preset's own file
 };
 
 using CategoryMap = std::map<juce::String, bool>;

@@ -22,7 +22,7 @@ juce::StringArray filesOf (const PresetListReader& reader)
     juce::StringArray files;
 
     for (const auto& entry : reader.entries())
-        files.add (entry.id + " = " + FileNameText::textOf (reader.files().at (entry.id)));
+        files.add (entry.id + " = " + FileNameText::textOf (reader.files().at (entry.id).path()));
 
     return files;
 }

@@ -132,7 +132,7 @@ Listed requireListOfOwnFiles (PresetManager& store)
 
 size_t depthBelow (const std::filesystem::path& file, const std::filesystem::path& folder)
 {
-    const auto relative = PresetPaths::relativeBytes (file, folder).value_or (std::string());
+    const auto relative = PresetPaths::relativeBytes (file.native(), folder.native()).value_or (std::string());
     return (size_t) std::count (relative.begin(), relative.end(), '/');
 }
 } // namespace
@@ -158,9 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // folder holds the same path, which is listed in its place).
     for (const auto& file : written)
     {
-        const auto key = PresetPaths::relativeBytes (file, folders().earlier);
+        const auto key = PresetPaths::relativeBytes (file.native(), folders().earlier.native());
 
-        if (! key.has_value() || ! PresetPaths::isPresetFileName (std::string_view (FileNameText::bytesOf (file.filename()))) || depthBelow (file, folders().earlier) > 16)
+        if (! key.has_value() || ! PresetPaths::isPresetFileName (FileNameText::bytesOf (file.filename())) || depthBelow (file, folders().earlier) > 16)
             continue;
 
         const auto content = contentOf (file);

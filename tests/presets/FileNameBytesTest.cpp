@@ -177,7 +177,7 @@ TEST_F (FileNameBytes, EachFileIsListedOnceWithItsOwnFile)
     std::map<std::string, juce::String> listed;
 
     for (const auto& entry : reader.entries())
-        EXPECT_TRUE (listed.emplace (entry.file.native(), entry.id).second) << entry.id << " is listed twice";
+        EXPECT_TRUE (listed.emplace (entry.file.path().native(), entry.id).second) << entry.id << " is listed twice";
 
     for (const auto& [file, id] : expected)
     {
@@ -186,7 +186,7 @@ TEST_F (FileNameBytes, EachFileIsListedOnceWithItsOwnFile)
 
         const auto twins = std::count_if (expected.begin(), expected.end(), [&] (const auto& other)
                                           { return other.second == id; });
-        EXPECT_EQ (reader.files().at (id).native(), twins > 1 ? std::string() : file) << id;
+        EXPECT_EQ (reader.files().at (id).path().native(), twins > 1 ? std::string() : file) << id;
     }
 }
 

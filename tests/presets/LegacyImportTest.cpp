@@ -167,8 +167,9 @@ TEST_F (LegacyImport, ScansListOnlyFilesThatIdsFindAgain)
 
     for (const auto recursive : { false, true })
     {
-        for (const auto& file : PresetPaths::findPresetFiles (PresetPaths::filesystemPathOf (user), recursive))
+        for (const auto& presetFile : PresetPaths::findPresetFiles (PresetPaths::filesystemPathOf (user), recursive))
         {
+            const auto& file = presetFile.path();
             const auto id = juce::File (FileNameText::textOf (file)).getRelativePathFrom (store->presetsFolder).dropLastCharacters (4);
             EXPECT_EQ (PresetPaths::filesystemPathOf (store->resolvePresetFile (id)), file) << id;
         }
@@ -177,7 +178,7 @@ TEST_F (LegacyImport, ScansListOnlyFilesThatIdsFindAgain)
     if (juce::File::areFileNamesCaseSensitive())
     {
         const auto userPath = PresetPaths::filesystemPathOf (user);
-        EXPECT_EQ (PresetPaths::findPresetFiles (userPath, false), std::vector { userPath / "Lower.kyv" });
+        EXPECT_EQ (PresetPaths::findPresetFiles (userPath, false), std::vector<PresetFile> { userPath / "Lower.kyv" });
         EXPECT_EQ (PresetPaths::findPresetFiles (userPath, true).size(), 2);
     }
 }

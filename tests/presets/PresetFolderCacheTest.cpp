@@ -18,12 +18,12 @@ protected:
             writeText (user.getChildFile (name), "<ZRXParamsV3_RESET/>");
     }
 
-    juce::StringArray listed (const std::vector<std::filesystem::path>& files) const
+    juce::StringArray listed (const std::vector<PresetFile>& files) const
     {
         juce::StringArray names;
 
         for (const auto& file : files)
-            names.add (FileNameText::textOf (file).fromFirstOccurrenceOf ("/User/", false, false));
+            names.add (FileNameText::textOf (file.path()).fromFirstOccurrenceOf ("/User/", false, false));
 
         return names;
     }
@@ -128,7 +128,7 @@ TEST_F (PresetFolderCacheTest, AWritersTemporaryFileIsNeverListed)
         const auto temporary = PresetPaths::temporarySiblingFor (target, hidden);
         ASSERT_NE (temporary, juce::File());
         writeText (temporary, "<ZRXParamsV3_RESET>");
-        EXPECT_FALSE (PresetPaths::isPresetFileName (temporary.getFileName())) << temporary.getFileName();
+        EXPECT_FALSE (PresetPaths::isPresetFileName (temporary.getFileName().toStdString())) << temporary.getFileName();
     }
 
     EXPECT_EQ (listed (PresetFolderCache (PresetPaths::filesystemPathOf (user)).scan().files).joinIntoString (", "), "A.kyv, Deep/1/2/B.kyv, Deep/1/2/C.kyv, Other/D.kyv");

@@ -34,7 +34,7 @@ juce::StringArray relativeFilesBelow (const juce::File& folder)
 
     for (std::filesystem::recursive_directory_iterator it (top, error), end; ! error && it != end; it.increment (error))
         if (! it->is_directory() || it->is_symlink())
-            names.add (FileNameText::textOfBytes (PresetPaths::relativeBytes (it->path(), top).value_or (std::string())));
+            names.add (FileNameText::textOfBytes (PresetPaths::relativeBytes (it->path().native(), top.native()).value_or (std::string())));
 
     names.sort (false);
     return names;

@@ -565,7 +565,7 @@ TEST_F (EditorPresets, NamesWithTwoDotsInsideOrBeyondTheFileNameBytesSaveListAnd
         EXPECT_TRUE (presets.getChildFile (id + ".kyv").existsAsFile());
         EXPECT_EQ (editor().slotPresetNames[active()], id);
         EXPECT_EQ (displayText(), " " + name + " ");
-        EXPECT_EQ (FileNameText::textOf (editor().presetListFiles[id]), presets.getChildFile (id + ".kyv").getFullPathName()) << "listed";
+        EXPECT_EQ (FileNameText::textOf (editor().presetListFiles[id].path()), presets.getChildFile (id + ".kyv").getFullPathName()) << "listed";
 
         editor().loadPresetByName ("User/Mine");
         editor().loadPresetByName (id);
