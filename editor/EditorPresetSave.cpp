@@ -43,8 +43,8 @@ SaveFailureText describeSaveFailure (int code)
 
 juce::String BrasswickZRXAudioProcessorEditor::describeDeleteFailure (const juce::String& presetId, const std::filesystem::path& presetFile, bool mayDelete) const
 {
-    // Two listed files whose names read alike leave a name that no loaded file backs
-    // to neither of them.
+    // A name that two listed files read as names neither, unless the slot loaded
+    // one of them.
     if (presetFile.empty() && presetListFiles.count (presetId) > 0)
         return "Two preset files have this name.";
 

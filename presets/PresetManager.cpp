@@ -215,7 +215,7 @@ void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, Leg
 
     for (const auto& presetFile : PresetPaths::findPresetFiles (source, true))
     {
-        const auto& file = presetFile.path();
+        const auto file = presetFile.path();
         const auto key = importKeyFor (file, earlierFolder);
 
         if (key.empty() || import.isRecorded (key))
@@ -234,7 +234,7 @@ void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder,
 
     for (const auto& presetFile : PresetPaths::findPresetFiles (earlierFolder, false))
     {
-        const auto& file = presetFile.path();
+        const auto file = presetFile.path();
         const auto key = importKeyFor (file, earlierFolder);
 
         if (key.empty() || import.isRecorded (key))

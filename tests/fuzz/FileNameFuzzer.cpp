@@ -112,19 +112,19 @@ Listed requireListOfOwnFiles (PresetManager& store)
 
     for (const auto& entry : reader.entries())
     {
-        FuzzSupport::require (listed.idOfFile.emplace (entry.file, entry.id).second);
+        FuzzSupport::require (listed.idOfFile.emplace (entry.file.path(), entry.id).second);
         FuzzSupport::require (FileNameText::isUtf8 (FileNameText::pathOf (entry.id)));
-        listed.contents.insert (contentOf (entry.file));
+        listed.contents.insert (contentOf (entry.file.path()));
         ++filesOfId[entry.id];
     }
 
     for (const auto& entry : reader.entries())
     {
         const auto& file = reader.files().at (entry.id);
-        FuzzSupport::require (filesOfId[entry.id] > 1 ? file.empty() : file == entry.file);
+        FuzzSupport::require (filesOfId[entry.id] > 1 ? file.isEmpty() : file == entry.file);
 
         if (const auto found = store.findPresetFile (entry.id))
-            FuzzSupport::require (filesOfId[entry.id] == 1 && *found == entry.file);
+            FuzzSupport::require (filesOfId[entry.id] == 1 && *found == entry.file.path());
     }
 
     return listed;

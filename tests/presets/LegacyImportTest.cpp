@@ -169,7 +169,7 @@ TEST_F (LegacyImport, ScansListOnlyFilesThatIdsFindAgain)
     {
         for (const auto& presetFile : PresetPaths::findPresetFiles (PresetPaths::filesystemPathOf (user), recursive))
         {
-            const auto& file = presetFile.path();
+            const auto file = presetFile.path();
             const auto id = juce::File (FileNameText::textOf (file)).getRelativePathFrom (store->presetsFolder).dropLastCharacters (4);
             EXPECT_EQ (PresetPaths::filesystemPathOf (store->resolvePresetFile (id)), file) << id;
         }
