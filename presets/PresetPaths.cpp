@@ -171,6 +171,7 @@ FolderEntries readFolderEntries (const juce::File& folder)
     std::sort (subFolders.begin(), subFolders.end(), byName);
 
     FolderEntries entries;
+    entries.complete = ! error;
     entries.presetFiles.ensureStorageAllocated ((int) files.size());
 
     for (auto& [name, file] : files)

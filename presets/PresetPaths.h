@@ -61,6 +61,7 @@ struct FolderEntries
 
     juce::Array<juce::File> presetFiles;
     std::vector<SubFolder> subFolders;
+    bool complete = true; // false when the folder could not be read to its end
 };
 
 FolderEntries readFolderEntries (const juce::File& folder);
