@@ -49,9 +49,11 @@ bool createFolder (const juce::File& folder)
 constexpr const char* importRecordFileName = ".imported-presets";
 constexpr const char* importLockFileName = ".import-lock";
 
-// Long enough for another process's first import of many thousands of presets;
-// a start that is kept waiting longer imports nothing and leaves it to the next.
-constexpr juce::uint32 maxImportWaitMilliseconds = 5000;
+// A start waits no longer than a host's message thread may stall for it: one kept
+// waiting longer (another process importing, stopped or hung while it holds the
+// lock) imports nothing and leaves it to a later start. Nothing is lost meanwhile:
+// the list shows each earlier preset that is not recorded from its own folder.
+constexpr juce::uint32 maxImportWaitMilliseconds = 100;
 
 bool isNameCharacterForbidden (juce::juce_wchar c)
 {

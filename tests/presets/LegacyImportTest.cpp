@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <sys/stat.h>
-#include <thread>
 
 namespace
 {
@@ -393,38 +391,68 @@ TEST_F (LegacyImport, ProcessesStartingAtOnceRecordEveryPresetThatArrived)
     }
 }
 
-// A start that another process keeps waiting past the limit imports nothing, and
-// leaves the import to the next start.
-TEST_F (LegacyImport, AStartKeptWaitingImportsNothingAndTheNextDoes)
+// While another process holds the import lock (importing, or stopped or hung while
+// it holds it), a start waits no longer than a host may stall for it, imports
+// nothing and loses nothing: the earlier presets stay unrecorded in their own folder,
+// where the list shows them. Anything else in the lock's place gets the same. The
+// first start once the lock is free imports everything.
+TEST_F (LegacyImport, AStartMeetingATakenLockReturnsAtOnceAndTheFirstOneAfterImports)
 {
     writeText (userLegacy.getChildFile ("User/Lead.kyv"), "lead");
     writeText (userLegacy.getChildFile ("Top.kyv"), "top");
-    presetsFolder().createDirectory();
+    const auto lock = presetsFolder().getChildFile (".import-lock");
+    const auto elsewhere = home.folder().getChildFile ("elsewhere");
+    writeText (elsewhere, "");
 
+    struct Case
     {
-        const FileLock other (presetsFolder().getChildFile (".import-lock"), 0);
-        ASSERT_TRUE (other.isHeld());
+        const char* what;
+        std::function<std::shared_ptr<void>()> takeLockPlace; // gives the place up when released
+    };
 
-        // Time passes while the store waits, however long the wait takes.
-        DrivenClock clock;
-        std::atomic<bool> storeStarted { false };
-        std::thread timePasses ([&]
-                                {
-                                    while (! storeStarted)
-                                    {
-                                        clock.advance (100);
-                                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                                    } });
+    const auto removeLater = [&lock]
+    { return std::shared_ptr<void> (nullptr, [&lock] (void*)
+                                    { lock.deleteRecursively(); }); };
 
-        const auto store = makeStore();
-        storeStarted = true;
-        timePasses.join();
+    const Case cases[] {
+        { "a lock another process holds", [&lock]
+          {
+              auto other = std::make_shared<FileLock> (lock, 0);
+              EXPECT_TRUE (other->isHeld());
+              return other;
+          } },
+        { "a folder", [&]
+          { lock.createDirectory(); return removeLater(); } },
+        { "a link to a file", [&]
+          { elsewhere.createSymbolicLink (lock, true); return removeLater(); } },
+        { "a pipe", [&]
+          { mkfifo (lock.getFullPathName().toRawUTF8(), 0644); return removeLater(); } },
+    };
 
-        EXPECT_TRUE (store->readImportedLegacyPresets().empty());
-        EXPECT_FALSE (presetsFolder().getChildFile ("User/Lead.kyv").exists());
-        EXPECT_FALSE (presetsFolder().getChildFile ("Top.kyv").exists());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (presetsFolder().deleteRecursively());
+        ASSERT_TRUE (presetsFolder().createDirectory());
+
+        {
+            const auto lockPlace = c.takeLockPlace();
+            ASSERT_TRUE (lock.exists() || lock.isSymbolicLink());
+
+            DrivenClock clock;
+            clock.advanceAtEachReading (10);
+            const auto startedAt = clock.now();
+            const auto store = makeStore();
+            EXPECT_LE (clock.now() - startedAt, 150u) << "the start waited for the lock";
+
+            EXPECT_TRUE (store->readImportedLegacyPresets().empty());
+            EXPECT_FALSE (presetsFolder().getChildFile ("User/Lead.kyv").exists());
+            EXPECT_FALSE (presetsFolder().getChildFile ("Top.kyv").exists());
+            EXPECT_EQ (userLegacy.getChildFile ("Top.kyv").loadFileAsString(), "top");
+        }
+
+        EXPECT_EQ (makeStore()->readImportedLegacyPresets(), (PresetManager::ImportedPresets { "User/Lead.kyv", "Top.kyv" }));
+        EXPECT_EQ (presetsFolder().getChildFile ("User/Lead.kyv").loadFileAsString(), "lead");
+        EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "top");
     }
-
-    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), (PresetManager::ImportedPresets { "User/Lead.kyv", "Top.kyv" }));
-    EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "top");
 }
