@@ -39,8 +39,17 @@ void LegacyPresetImport::offer (const juce::String& key, const juce::File& earli
     }
 }
 
+void LegacyPresetImport::offerAfterOthers (const juce::String& key, const juce::File& earlierFile, const juce::File& target)
+{
+    laterOffers.push_back ({ key, earlierFile, target });
+}
+
 bool LegacyPresetImport::finish()
 {
+    for (const auto& later : laterOffers)
+        offer (later.key, later.earlierFile, later.target);
+
+    laterOffers.clear();
     const auto outcomes = batch.commit();
 
     for (size_t i = 0; i < outcomes.size(); ++i)

@@ -23,6 +23,12 @@ public:
     // is the one copied there.
     void offer (const juce::String& key, const juce::File& earlierFile, const juce::File& target);
 
+    // As offer, once every file offered with offer() has been: for a file whose
+    // name had to be cleaned to make its target's, so that a file named exactly so
+    // takes that target wherever its folder lists it. The other then stays listed
+    // from its own folder under its own name, not hidden behind the target's.
+    void offerAfterOthers (const juce::String& key, const juce::File& earlierFile, const juce::File& target);
+
     // Brings the copies into place and records their keys; true when any key was
     // added to the record.
     bool finish();
@@ -34,10 +40,17 @@ private:
         std::vector<juce::String> keys; // of every file offered with these bytes
     };
 
+    struct Offer
+    {
+        juce::String key;
+        juce::File earlierFile, target;
+    };
+
     ImportRecord::Keys& record;
     NewFileBatch batch;
     std::vector<Copy> copies; // in the order they were staged
     std::map<juce::File, size_t> copyForTarget;
+    std::vector<Offer> laterOffers;
     bool addedKeys = false;
 
     void addToRecord (const juce::String& key);

@@ -234,8 +234,20 @@ void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder,
         if (import.isRecorded (key))
             continue;
 
-        if (const auto clean = sanitisePresetName (file.getFileNameWithoutExtension()); clean.isNotEmpty())
-            import.offer (key, file, PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension));
+        const auto name = file.getFileNameWithoutExtension();
+        const auto clean = sanitisePresetName (name);
+
+        if (clean.isEmpty())
+            continue;
+
+        const auto target = PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension);
+
+        // A name that needs no cleaning takes its own target before any name that
+        // cleans to it, so that each of the two keeps an id of its own.
+        if (clean == name)
+            import.offer (key, file, target);
+        else
+            import.offerAfterOthers (key, file, target);
     }
 }
 

@@ -120,12 +120,16 @@ TEST_F (LegacyImport, UserRootWinsOverCommonRoot)
     writeText (userLegacy.getChildFile ("Top.kyv"), "user top");
     writeText (commonLegacy.getChildFile ("Top.kyv"), "common top");
     writeText (commonLegacy.getChildFile ("User/Only Common.kyv"), "only common");
+    writeText (userLegacy.getChildFile ("Pad .kyv"), "user pad, cleaned");
+    writeText (commonLegacy.getChildFile ("Pad.kyv"), "common pad");
 
     makeStore();
 
     EXPECT_EQ (presetsFolder().getChildFile ("User/Same.kyv").loadFileAsString(), "user root");
     EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "user top");
     EXPECT_EQ (presetsFolder().getChildFile ("User/Only Common.kyv").loadFileAsString(), "only common");
+    // A name that needs no cleaning takes its own target first, whichever root holds it.
+    EXPECT_EQ (presetsFolder().getChildFile ("Pad.kyv").loadFileAsString(), "common pad");
 }
 
 TEST_F (LegacyImport, NamesThatLookLikeHomePathsStayInside)
@@ -210,7 +214,8 @@ TEST_F (LegacyImport, EachEarlierPresetIsImportedOnceSoADeletedOneStaysDeleted)
 
 // Earlier presets that meet at one target: top-level names that clean to one name,
 // and user presets whose place holds the user's own. The target keeps the first
-// that arrives, and a key is recorded only when its own bytes are at the target;
+// that arrives, a name that needs no cleaning before the others however its folder
+// lists them, and a key is recorded only when its own bytes are at the target;
 // the others stay out of the record, so the list goes on showing them from their
 // own folder. A later start changes nothing.
 TEST_F (LegacyImport, AKeyIsRecordedOnlyWhenItsOwnBytesAreAtTheTarget)
@@ -255,7 +260,12 @@ TEST_F (LegacyImport, AKeyIsRecordedOnlyWhenItsOwnBytesAreAtTheTarget)
             EXPECT_EQ (recorded.count (preset.path) > 0, arrived (preset)) << preset.path;
 
         for (const auto& [first, second] : rivals)
+        {
             EXPECT_NE (arrived (first), arrived (second)) << "one of them arrived at " << first.target;
+
+            if (first.path == first.target)
+                EXPECT_TRUE (arrived (first)) << "the exact name " << first.path << " lost its own target";
+        }
 
         EXPECT_TRUE (arrived (twins[0]) && arrived (twins[1]));
         EXPECT_TRUE (arrived (sameAsUsersOwn));
