@@ -35,7 +35,7 @@ void LegacyPresetImport::offer (const juce::String& key, const juce::File& earli
     if (batch.stageCopy (earlierFile, target))
     {
         copyForTarget.emplace (target, copies.size());
-        copies.push_back ({ earlierFile, { key } });
+        copies.push_back ({ earlierFile, target, { key } });
     }
 }
 
@@ -52,14 +52,30 @@ bool LegacyPresetImport::finish()
     laterOffers.clear();
     const auto outcomes = batch.commit();
 
+    placedCopies.clear();
+
     for (size_t i = 0; i < outcomes.size(); ++i)
+    {
         if (outcomes[i] != NewFileBatch::Outcome::notPlaced)
             for (const auto& key : copies[i].keys)
                 addToRecord (key);
 
+        if (outcomes[i] == NewFileBatch::Outcome::placed)
+            placedCopies.push_back (std::move (copies[i]));
+    }
+
     copies.clear();
     copyForTarget.clear();
     return addedKeys;
+}
+
+void LegacyPresetImport::removePlacedCopies()
+{
+    for (const auto& copy : placedCopies)
+        if (NewFileBatch::holdSameBytes (copy.source, copy.target))
+            copy.target.deleteFile();
+
+    placedCopies.clear();
 }
 
 void LegacyPresetImport::addToRecord (const juce::String& key)

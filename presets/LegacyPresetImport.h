@@ -33,10 +33,17 @@ public:
     // added to the record.
     bool finish();
 
+    // Removes again the copies that finish() brought into place, for a record that
+    // could not be written: a copy whose key the record lacks would come back at
+    // the next start once the user deleted it. Each of those presets stays listed
+    // from its earlier folder until a later start imports it. A copy that no longer
+    // holds the earlier bytes was saved over meanwhile, and is kept.
+    void removePlacedCopies();
+
 private:
     struct Copy
     {
-        juce::File source;
+        juce::File source, target;
         std::vector<juce::String> keys; // of every file offered with these bytes
     };
 
@@ -51,6 +58,7 @@ private:
     std::vector<Copy> copies; // in the order they were staged
     std::map<juce::File, size_t> copyForTarget;
     std::vector<Offer> laterOffers;
+    std::vector<Copy> placedCopies; // by the last finish()
     bool addedKeys = false;
 
     void addToRecord (const juce::String& key);

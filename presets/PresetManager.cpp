@@ -202,8 +202,10 @@ void PresetManager::importLegacyPresets()
         importLegacyTopLevelPresets (legacyFolder, import);
     }
 
-    if (import.finish())
-        ImportRecord::write (importRecordFile(), imported);
+    // Without its record (a full disk) the import is undone, to be made again at
+    // the next start that can write it: the earlier presets stay listed meanwhile.
+    if (import.finish() && ! ImportRecord::write (importRecordFile(), imported))
+        import.removePlacedCopies();
 }
 
 void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const

@@ -466,3 +466,53 @@ TEST_F (LegacyImport, AStartMeetingATakenLockReturnsAtOnceAndTheFirstOneAfterImp
         EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "top");
     }
 }
+
+namespace
+{
+// The import in the preset probe, in a process of its own under a file-size limit.
+class LegacyImportInAnotherProcess : public ProbeInAnotherProcess
+{
+protected:
+    LegacyImportInAnotherProcess()
+        : ProbeInAnotherProcess (presetProbeExecutable())
+    {
+    }
+
+    juce::File earlier = home.getChildFile (".config/KyvDSP/KyvDSP ZRX/Presets");
+    juce::File record = presets.getChildFile (".imported-presets");
+};
+} // namespace
+
+// A start on a nearly full disk, here a file-size limit that lets each small preset
+// through but neither the long ones nor the record: no copy stays without its key
+// in the record, where deleting it would bring it back at the next start. The next
+// start with room imports and records every preset, and a deleted one stays deleted.
+TEST_F (LegacyImportInAnotherProcess, AnImportWhoseRecordCannotBeWrittenIsMadeAgainByTheNextStart)
+{
+    runAs ({}, { "construct" });
+
+    PresetManager::ImportedPresets keys;
+
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto path = juce::String (i % 2 == 0 ? "User/Bank/" : "") + "Preset " + juce::String (i) + ".kyv";
+        writeText (earlier.getChildFile (path), i % 8 == 0 ? juce::String::repeatedString ("long ", 100) : "short " + juce::String (i));
+        keys.insert (path);
+    }
+
+    runAs ({ "prlimit", "--fsize=300", "--" }, { "construct" });
+    ASSERT_FALSE (record.exists()) << "the limit let the record through";
+
+    for (const auto& key : keys)
+        EXPECT_FALSE (presets.getChildFile (key).exists()) << key << " is in place, and its key is not in the record";
+
+    runAs ({}, { "construct" });
+    EXPECT_EQ (ImportRecord::read (record), keys);
+
+    for (const auto& key : keys)
+        EXPECT_EQ (bytesOf (presets.getChildFile (key)), bytesOf (earlier.getChildFile (key))) << key;
+
+    ASSERT_TRUE (presets.getChildFile ("Preset 1.kyv").deleteFile());
+    runAs ({}, { "construct" });
+    EXPECT_FALSE (presets.getChildFile ("Preset 1.kyv").exists());
+}
