@@ -1,7 +1,8 @@
 #include "LegacyPresetImport.h"
 
-LegacyPresetImport::LegacyPresetImport (ImportRecord::Keys& recordToAddTo)
+LegacyPresetImport::LegacyPresetImport (ImportRecord::Keys& recordToAddTo, const juce::File& markWhileCopying)
     : record (recordToAddTo)
+    , batch (markWhileCopying)
 {
 }
 

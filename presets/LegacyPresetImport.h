@@ -15,7 +15,9 @@
 class LegacyPresetImport
 {
 public:
-    explicit LegacyPresetImport (ImportRecord::Keys& recordToAddTo);
+    // The mark is there while the import's copies may leave temporaries behind
+    // (see NewFileBatch).
+    LegacyPresetImport (ImportRecord::Keys& recordToAddTo, const juce::File& markWhileCopying);
 
     bool isRecorded (const juce::String& key) const;
 

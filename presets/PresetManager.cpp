@@ -48,6 +48,7 @@ bool createFolder (const juce::File& folder)
 
 constexpr const char* importRecordFileName = ".imported-presets";
 constexpr const char* importLockFileName = ".import-lock";
+constexpr const char* importMarkFileName = ".import-under-way";
 
 // A start waits no longer than a host's message thread may stall for it: one kept
 // waiting longer (another process importing, stopped or hung while it holds the
@@ -193,8 +194,13 @@ void PresetManager::importLegacyPresets()
     if (! turn.isHeld())
         return;
 
+    // An import that a crash ended left temporaries, which only an import makes
+    // (hence under the lock); after an import that ended well no folder is read.
+    const auto mark = PresetPaths::childInside (presetsFolder, importMarkFileName);
+    NewFileBatch::removeTemporariesLeftBy (mark, presetsFolder);
+
     auto imported = readImportedLegacyPresets();
-    LegacyPresetImport import (imported);
+    LegacyPresetImport import (imported, mark);
 
     for (const auto& legacyFolder : legacyFolders)
     {

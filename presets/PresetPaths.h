@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 // Building and scanning paths of the preset tree. Every path built from a name or
@@ -81,4 +82,8 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder, bool recursiv
 // A free name next to target for writing it through a temporary file; no scan
 // takes it for a preset.
 juce::File temporarySiblingFor (const juce::File& target, bool hidden);
+
+// The name is one that temporarySiblingFor gives a hidden temporary for a target
+// with this extension, such as ".part".
+bool isHiddenTemporaryName (std::string_view fileName, std::string_view targetExtension);
 } // namespace PresetPaths

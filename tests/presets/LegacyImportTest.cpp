@@ -516,3 +516,77 @@ TEST_F (LegacyImportInAnotherProcess, AnImportWhoseRecordCannotBeWrittenIsMadeAg
     runAs ({}, { "construct" });
     EXPECT_FALSE (presets.getChildFile ("Preset 1.kyv").exists());
 }
+
+// A first start ended in the middle of its import, as a host crash ends it: here a
+// write past a file-size limit ends the process while it copies the long preset,
+// the last, after it staged the others. The next start removes the temporaries that
+// import left, and nothing else, however alike its name, and imports everything. A
+// start after an import that ended well looks for none.
+TEST_F (LegacyImportInAnotherProcess, AStartRemovesTheTemporariesThatAnImportEndedByACrashLeft)
+{
+    PresetManager::ImportedPresets keys { "Long.kyv" };
+
+    for (int i = 0; i < 20; ++i)
+        keys.insert ("User/Bank/Preset " + juce::String (i) + ".kyv");
+
+    for (const auto& key : keys)
+        writeText (earlier.getChildFile (key), key == "Long.kyv" ? juce::String::repeatedString ("long ", 20000) : key);
+
+    const auto ended = runPresetProbe (probe, home, { "prlimit", "--fsize=65536", "--core=0", "--" }, { "construct-ended-at-limit" });
+    ASSERT_TRUE (ended.finished);
+
+    const auto temporariesBelow = [] (const juce::File& folder)
+    {
+        juce::StringArray found;
+
+        for (const auto& path : relativeFilesBelow (folder))
+            if (path.endsWith (".part.tmp"))
+                found.add (path);
+
+        return found;
+    };
+
+    ASSERT_EQ (temporariesBelow (presets).size(), (int) keys.size()) << "the import was not ended with one for each earlier preset\n"
+                                                                     << ended.output;
+
+    // A preset writer's temporary, names that differ by a character or two, and the
+    // earlier folder's files and a folder with such a name.
+    const juce::StringArray lookAlikes { "User/Bank/.Preset 1_temp1a2b3c4d.kyv.tmp",
+                                         "User/Bank/Preset 1_temp1a2b3c4d.part.tmp",
+                                         "User/Bank/.Preset 1_tempxyz.part.tmp",
+                                         "User/Bank/.Preset 1_temp123456789.part.tmp",
+                                         "User/.notes.part.tmp" };
+
+    for (const auto& path : lookAlikes)
+        writeText (presets.getChildFile (path), "the user's");
+
+    const auto earlierLookAlike = earlier.getChildFile ("User/Bank/.Preset 1_temp1a2b3c4d.part.tmp");
+    writeText (earlierLookAlike, "the user's");
+    const auto folderLookAlike = presets.getChildFile ("User/.Bank_temp1a2b.part.tmp");
+    ASSERT_TRUE (folderLookAlike.createDirectory());
+
+    runAs ({}, { "construct" });
+
+    for (const auto& path : lookAlikes)
+        EXPECT_EQ (presets.getChildFile (path).loadFileAsString(), "the user's") << path;
+
+    EXPECT_EQ (earlierLookAlike.loadFileAsString(), "the user's");
+    EXPECT_TRUE (folderLookAlike.isDirectory());
+
+    auto leftByTheImport = temporariesBelow (presets);
+
+    for (const auto& path : lookAlikes)
+        leftByTheImport.removeString (path);
+
+    EXPECT_EQ (leftByTheImport.joinIntoString ("\n"), "");
+
+    EXPECT_EQ (ImportRecord::read (record), keys);
+
+    for (const auto& key : keys)
+        EXPECT_EQ (bytesOf (presets.getChildFile (key)), bytesOf (earlier.getChildFile (key))) << key;
+
+    const auto likeAnImportsOwn = presets.getChildFile ("User/Bank/.Preset 2_temp89abcdef.part.tmp");
+    writeText (likeAnImportsOwn, "the user's");
+    runAs ({}, { "construct" });
+    EXPECT_TRUE (likeAnImportsOwn.exists());
+}

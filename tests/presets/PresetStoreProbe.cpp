@@ -1,10 +1,15 @@
 // Runs one preset store in a process of its own, for the behaviour that depends
 // on the process: the factory installation of its first store, saving under
-// another user or a file-size limit, processes that start at once, and the
-// preset list's folder reads as another user or without free file descriptors.
+// another user or a file-size limit, processes that start at once, an import
+// that a crash ends, and the preset list's folder reads as another user or
+// without free file descriptors.
 //   zrx_preset_probe construct
 //   zrx_preset_probe construct-when FILE   prints "ready", then constructs the
 //                                          store as soon as FILE exists
+//   zrx_preset_probe construct-ended-at-limit
+//                                          constructs the store, and a write past
+//                                          the file-size limit ends the process as
+//                                          a crash would
 //   zrx_preset_probe save NAME             prints the result's code and message
 //   zrx_preset_probe scan-twice FOLDER until FILE
 //                                          scans FOLDER as the preset list does and
@@ -23,6 +28,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -70,11 +76,14 @@ int scanTwice (const juce::File& folder, const juce::String& firstScanCondition,
 
 int main (int argc, char** argv)
 {
-    // Past a file-size limit a write should fail, not end the process.
-    std::signal (SIGXFSZ, SIG_IGN);
+    const std::string command = argc > 1 ? argv[1] : "";
+
+    // Past a file-size limit a write should fail, not end the process, unless the
+    // end is what is asked for.
+    if (command != "construct-ended-at-limit")
+        std::signal (SIGXFSZ, SIG_IGN);
 
     const juce::ScopedJuceInitialiser_GUI framework;
-    const juce::String command = argc > 1 ? argv[1] : "";
 
     if (command == "scan-twice" && argc > 3)
         return scanTwice (juce::File (juce::String::fromUTF8 (argv[2])), argv[3], argc > 4 ? juce::File (juce::String::fromUTF8 (argv[4])) : juce::File());
@@ -91,7 +100,7 @@ int main (int argc, char** argv)
     ParameterHost host;
     PresetManager store (host.parameters, "ZRX");
 
-    if (command == "construct" || command == "construct-when")
+    if (command == "construct" || command == "construct-when" || command == "construct-ended-at-limit")
         return 0;
 
     if (command == "save" && argc > 2)
@@ -104,6 +113,6 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    std::cerr << "usage: zrx_preset_probe construct | construct-when FILE | save NAME | scan-twice FOLDER (until FILE | without-descriptors)" << std::endl;
+    std::cerr << "usage: zrx_preset_probe construct | construct-when FILE | construct-ended-at-limit | save NAME | scan-twice FOLDER (until FILE | without-descriptors)" << std::endl;
     return 2;
 }
