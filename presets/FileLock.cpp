@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -108,6 +109,13 @@ FileLock::FileLock (const juce::File& file, juce::uint32 maxWaitMilliseconds)
 
     if (opened < 0)
         return;
+
+    // A pipe or a device is no file that processes agree to take turns on.
+    if (struct stat info; ::fstat (opened, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        ::close (opened);
+        return;
+    }
 
     const auto locked = waitFor ([opened]
                                  { return tryToLock (opened); },

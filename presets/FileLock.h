@@ -8,7 +8,8 @@ class FileLock
 {
 public:
     // Creates the file when it is missing and waits for the lock at most this long
-    // by MillisecondClock; without the lock by then, isHeld() is false.
+    // by MillisecondClock; without the lock by then, isHeld() is false. Anything
+    // else in the file's place (a folder, a link, a pipe) is never held.
     FileLock (const juce::File& file, juce::uint32 maxWaitMilliseconds);
     ~FileLock();
 

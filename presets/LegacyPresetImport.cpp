@@ -2,8 +2,9 @@
 
 #include "PresetPaths.h"
 
-LegacyPresetImport::LegacyPresetImport (ImportRecord::Keys& recordToAddTo)
+LegacyPresetImport::LegacyPresetImport (ImportRecord::Keys& recordToAddTo, const juce::File& markWhileCopying)
     : record (recordToAddTo)
+    , batch (markWhileCopying)
 {
 }
 
@@ -37,22 +38,47 @@ void LegacyPresetImport::offer (const std::string& key, const std::filesystem::p
     if (batch.stageCopy (earlierFile, target))
     {
         copyForTarget.emplace (target, copies.size());
-        copies.push_back ({ earlierFile, { key } });
+        copies.push_back ({ earlierFile, target, { key } });
     }
+}
+
+void LegacyPresetImport::offerAfterOthers (const std::string& key, const std::filesystem::path& earlierFile, const juce::File& target)
+{
+    laterOffers.push_back ({ key, earlierFile, target });
 }
 
 bool LegacyPresetImport::finish()
 {
+    for (const auto& later : laterOffers)
+        offer (later.key, later.earlierFile, later.target);
+
+    laterOffers.clear();
     const auto outcomes = batch.commit();
 
+    placedCopies.clear();
+
     for (size_t i = 0; i < outcomes.size(); ++i)
+    {
         if (outcomes[i] != NewFileBatch::Outcome::notPlaced)
             for (const auto& key : copies[i].keys)
                 addToRecord (key);
 
+        if (outcomes[i] == NewFileBatch::Outcome::placed)
+            placedCopies.push_back (std::move (copies[i]));
+    }
+
     copies.clear();
     copyForTarget.clear();
     return addedKeys;
+}
+
+void LegacyPresetImport::removePlacedCopies()
+{
+    for (const auto& copy : placedCopies)
+        if (NewFileBatch::holdSameBytes (copy.source, PresetPaths::filesystemPathOf (copy.target)))
+            copy.target.deleteFile();
+
+    placedCopies.clear();
 }
 
 void LegacyPresetImport::addToRecord (const std::string& key)

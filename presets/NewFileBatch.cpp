@@ -3,6 +3,7 @@
 #include "PresetPaths.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -22,6 +23,9 @@
 namespace
 {
 constexpr size_t copyBufferSize = 65536;
+
+// Of each temporary's name; a target's own extension comes before it.
+constexpr const char* temporaryExtension = ".part";
 
 // Where one call can make everything written to a file system durable, the
 // temporaries are written without a sync of their own, and that call is made once
@@ -108,6 +112,11 @@ bool createFolder (const juce::File& folder)
 }
 } // namespace
 
+NewFileBatch::NewFileBatch (juce::File markWhileStaging)
+    : mark (std::move (markWhileStaging))
+{
+}
+
 NewFileBatch::~NewFileBatch()
 {
     removeTemporaries();
@@ -118,11 +127,14 @@ bool NewFileBatch::stageCopy (const std::filesystem::path& source, const juce::F
     if (target == juce::File() || ! createFolder (target.getParentDirectory()))
         return false;
 
-    const auto partFile = PresetPaths::childInside (target.getParentDirectory(), target.getFileNameWithoutExtension() + ".part");
+    const auto partFile = PresetPaths::childInside (target.getParentDirectory(), target.getFileNameWithoutExtension() + temporaryExtension);
     const auto temporary = PresetPaths::temporarySiblingFor (partFile, true);
 
     if (temporary == juce::File())
         return false;
+
+    if (staged.empty())
+        putMark();
 
     if (! copyToTemporary (source, temporary))
     {
@@ -197,13 +209,53 @@ std::vector<NewFileBatch::Outcome> NewFileBatch::commit()
     return outcomes;
 }
 
+// A mark that cannot be made does not stop the batch: what a crash would then
+// leave is hidden, and no scan lists it.
+void NewFileBatch::putMark()
+{
+    if (mark != juce::File() && ! madeMark && ! mark.exists())
+        madeMark = mark.create().wasOk();
+}
+
 void NewFileBatch::removeTemporaries()
 {
+    auto removedAll = true;
+
     for (const auto& file : staged)
         if (file.temporary != juce::File())
-            file.temporary.deleteFile();
+            removedAll = file.temporary.deleteFile() && removedAll;
 
     staged.clear();
+
+    // A temporary that stays is left to the next removal, with the mark.
+    if (madeMark && removedAll)
+        mark.deleteFile();
+
+    madeMark = false;
+}
+
+void NewFileBatch::removeTemporariesLeftBy (const juce::File& mark, const juce::File& folder)
+{
+    if (! PresetPaths::isRegularFile (PresetPaths::filesystemPathOf (mark)))
+        return;
+
+    namespace fs = std::filesystem;
+    std::error_code error;
+    auto removedAll = true;
+
+    for (fs::recursive_directory_iterator it (PresetPaths::filesystemPathOf (folder), fs::directory_options::skip_permission_denied, error), end; ! error && it != end; it.increment (error))
+    {
+        if (! PresetPaths::isHiddenTemporaryName (it->path().filename().string(), temporaryExtension))
+            continue;
+
+        std::error_code fileError;
+
+        if (it->symlink_status (fileError).type() == fs::file_type::regular)
+            removedAll = (fs::remove (it->path(), fileError), ! fileError) && removedAll;
+    }
+
+    if (! error && removedAll)
+        mark.deleteFile();
 }
 
 bool NewFileBatch::holdSameBytes (const std::filesystem::path& a, const std::filesystem::path& b)

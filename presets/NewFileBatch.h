@@ -11,7 +11,9 @@
 // durable, only then does each take its target's name, and a last sync makes the
 // names durable. A target that something else has taken keeps what it holds.
 // The temporaries are hidden and do not end with the preset extension, so no
-// scan lists one that a crash leaves behind.
+// scan lists one that a crash leaves behind; a batch given a mark file keeps it
+// there while any of its temporaries may be, so that the next batch's owner can
+// tell that a crash left some and remove them.
 class NewFileBatch
 {
 public:
@@ -22,7 +24,9 @@ public:
         notPlaced
     };
 
-    NewFileBatch() = default;
+    // The mark is made before the first temporary and removed with the last. One
+    // batch with a given mark at a time; without a mark, nothing tells of a crash.
+    explicit NewFileBatch (juce::File markWhileStaging = {});
     ~NewFileBatch();
 
     // Copies source to a temporary beside target, creating target's folder when it
@@ -37,6 +41,12 @@ public:
     // with the same bytes.
     static bool holdSameBytes (const std::filesystem::path& a, const std::filesystem::path& b);
 
+    // When the mark is there, removes the temporaries that a batch ended by a crash
+    // left in folder and the folders below it (links are not followed), then the
+    // mark; without the mark it reads no folder. Only while no batch with this mark
+    // runs: its temporaries would go too.
+    static void removeTemporariesLeftBy (const juce::File& mark, const juce::File& folder);
+
 private:
     struct Staged
     {
@@ -45,8 +55,11 @@ private:
 
     std::vector<Staged> staged;
     juce::HeapBlock<char> copyBuffer;
+    const juce::File mark;
+    bool madeMark = false; // by this batch, and still there for its temporaries
 
     bool copyToTemporary (const std::filesystem::path& source, const juce::File& temporary);
+    void putMark();
     void removeTemporaries();
 
     JUCE_DECLARE_NON_COPYABLE (NewFileBatch)

@@ -57,7 +57,9 @@ const PresetPaths::FolderEntries& PresetFolderCache::entriesOf (const std::files
     // The time is read before the entries: a change while they are read moves it on.
     listing.entries = PresetPaths::readFolderEntries (folder);
     listing.modified = modified;
-    listing.settled = modified != std::filesystem::file_time_type::min() && modified < scanStart - settlingTime;
+    // A read that failed (a folder the user may not read yet, no free descriptor)
+    // is made again at the next scan: mending it may leave the time as it was.
+    listing.settled = listing.entries.complete && modified != std::filesystem::file_time_type::min() && modified < scanStart - settlingTime;
     anyFolderRead = true;
     return listing.entries;
 }

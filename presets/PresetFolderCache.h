@@ -9,8 +9,9 @@
 // keeping what each folder held from one scan to the next. Adding, removing or
 // renaming an entry moves its folder's modification time on, so a folder whose
 // time is unchanged is not read again; a folder changed so shortly before it was
-// read that a later change could share its time is read again at every scan until
-// its time lies far enough back. The files' contents are never kept.
+// read that a later change could share its time, or one that could not be read to
+// its end, is read again at every scan until its time lies far enough back and it
+// was read whole. The files' contents are never kept.
 class PresetFolderCache
 {
 public:
@@ -30,7 +31,7 @@ private:
     struct Listing
     {
         std::filesystem::file_time_type modified;
-        bool settled = false; // modified lay far enough back when the entries were read
+        bool settled = false; // read whole, and modified lay far enough back
         juce::uint32 lastScan = 0;
         PresetPaths::FolderEntries entries;
     };

@@ -50,10 +50,13 @@ bool createFolder (const juce::File& folder)
 
 constexpr const char* importRecordFileName = ".imported-presets";
 constexpr const char* importLockFileName = ".import-lock";
+constexpr const char* importMarkFileName = ".import-under-way";
 
-// Long enough for another process's first import of many thousands of presets;
-// a start that is kept waiting longer imports nothing and leaves it to the next.
-constexpr juce::uint32 maxImportWaitMilliseconds = 5000;
+// A start waits no longer than a host's message thread may stall for it: one kept
+// waiting longer (another process importing, stopped or hung while it holds the
+// lock) imports nothing and leaves it to a later start. Nothing is lost meanwhile:
+// the list shows each earlier preset that is not recorded from its own folder.
+constexpr juce::uint32 maxImportWaitMilliseconds = 100;
 
 bool isNameCharacterForbidden (juce::juce_wchar c)
 {
@@ -193,8 +196,13 @@ void PresetManager::importLegacyPresets()
     if (! turn.isHeld())
         return;
 
+    // An import that a crash ended left temporaries, which only an import makes
+    // (hence under the lock); after an import that ended well no folder is read.
+    const auto mark = PresetPaths::childInside (presetsFolder, importMarkFileName);
+    NewFileBatch::removeTemporariesLeftBy (mark, presetsFolder);
+
     auto imported = readImportedLegacyPresets();
-    LegacyPresetImport import (imported);
+    LegacyPresetImport import (imported, mark);
 
     for (const auto& legacyFolder : legacyFolders)
     {
@@ -202,8 +210,10 @@ void PresetManager::importLegacyPresets()
         importLegacyTopLevelPresets (legacyFolder, import);
     }
 
-    if (import.finish())
-        ImportRecord::write (importRecordFile(), imported);
+    // Without its record (a full disk) the import is undone, to be made again at
+    // the next start that can write it: the earlier presets stay listed meanwhile.
+    if (import.finish() && ! ImportRecord::write (importRecordFile(), imported))
+        import.removePlacedCopies();
 }
 
 // Each earlier preset arrives under the text of its path, written as UTF-8.
@@ -240,10 +250,20 @@ void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder,
         if (key.empty() || import.isRecorded (key))
             continue;
 
-        const auto name = FileNameText::textOf (file.filename());
+        const auto name = withoutPresetExtension (FileNameText::textOf (file.filename()));
+        const auto clean = sanitisePresetName (name);
 
-        if (const auto clean = sanitisePresetName (name); clean.isNotEmpty())
-            import.offer (key, file, PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension));
+        if (clean.isEmpty())
+            continue;
+
+        const auto target = PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension);
+
+        // A name that needs no cleaning takes its own target before any name that
+        // cleans to it, so that each of the two keeps an id of its own.
+        if (clean == name)
+            import.offer (key, file, target);
+        else
+            import.offerAfterOthers (key, file, target);
     }
 }
 

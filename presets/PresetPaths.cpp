@@ -259,6 +259,7 @@ FolderEntries readFolderEntries (const std::filesystem::path& folder)
     std::sort (subFolders.begin(), subFolders.end(), isBeforeByName);
 
     FolderEntries entries;
+    entries.complete = ! error;
     entries.presetFiles.reserve (files.size());
 
     for (auto& file : files)
@@ -342,5 +343,33 @@ juce::File temporarySiblingFor (const juce::File& target, bool hidden)
     }
 
     return {};
+}
+
+bool isHiddenTemporaryName (std::string_view fileName, std::string_view targetExtension)
+{
+    // As temporarySiblingFor makes it: a dot, the target's name, "_temp", a random
+    // number in hex, the target's extension and ".tmp".
+    constexpr std::string_view infix = "_temp", ending = ".tmp";
+    constexpr size_t maxDigits = 8;
+
+    if (! fileName.starts_with ('.') || ! fileName.substr (1).ends_with (ending))
+        return false;
+
+    auto rest = fileName.substr (1, fileName.size() - 1 - ending.size());
+
+    if (! rest.ends_with (targetExtension))
+        return false;
+
+    rest.remove_suffix (targetExtension.size());
+    const auto infixAt = rest.rfind (infix);
+
+    if (infixAt == std::string_view::npos)
+        return false;
+
+    const auto digits = rest.substr (infixAt + infix.size());
+    const auto isHexDigit = [] (char c)
+    { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+
+    return ! digits.empty() && digits.size() <= maxDigits && std::all_of (digits.begin(), digits.end(), isHexDigit);
 }
 } // namespace PresetPaths

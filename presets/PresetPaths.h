@@ -70,6 +70,7 @@ struct FolderEntries
 
     std::vector<PresetFile> presetFiles;
     std::vector<SubFolder> subFolders;
+    bool complete = true; // false when the folder could not be read to its end
 };
 
 FolderEntries readFolderEntries (const std::filesystem::path& folder);
@@ -100,4 +101,8 @@ FoundByText findByText (const std::filesystem::path& folder, const juce::String&
 // A free name next to target for writing it through a temporary file; no scan
 // takes it for a preset.
 juce::File temporarySiblingFor (const juce::File& target, bool hidden);
+
+// The name is one that temporarySiblingFor gives a hidden temporary for a target
+// with this extension, such as ".part".
+bool isHiddenTemporaryName (std::string_view fileName, std::string_view targetExtension);
 } // namespace PresetPaths

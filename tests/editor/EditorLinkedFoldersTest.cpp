@@ -75,23 +75,47 @@ TEST (EditorPresetFolders, OpenWithLoopingLinksAndListEachPresetOnce)
 }
 
 // Two earlier presets whose names clean to one: the one the store copied is listed
-// as its copy, and the other from its own folder, each with its own file.
+// as its copy, and the other from its own folder, each with its own file, and each
+// loads its own values. A name that needs no cleaning keeps its own target, wherever
+// its folder lists it: "Lead " comes before "Lead", and ':' before '?'.
 TEST (EditorPresetFolders, ListAnEarlierPresetThatWasNotCopiedFromItsOwnFolder)
 {
     TemporaryHome home;
     const auto presets = home.presetsFolder();
     const auto legacy = home.applicationDataFolder().getChildFile ("KyvDSP/KyvDSP ZRX/Presets");
 
-    writeText (legacy.getChildFile ("Warm:Pad.kyv"), "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"11\"/></ZRXParamsV3_RESET>");
-    writeText (legacy.getChildFile ("Warm?Pad.kyv"), "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"22\"/></ZRXParamsV3_RESET>");
+    struct Twins
+    {
+        juce::String copied, target, listedFromItsFolder;
+    };
+
+    const Twins twins[] { { "Warm:Pad", "Warm Pad", "Warm?Pad" }, { "Lead", "Lead", "Lead " } };
+    const auto presetWithTube = [] (int value)
+    { return "<ZRXParamsV3_RESET><PARAM id=\"tubeMix\" value=\"" + juce::String (value) + "\"/></ZRXParamsV3_RESET>"; };
+
+    juce::StringArray expectedRows, expectedValues, loadArguments { "load" };
+
+    for (const auto& twin : twins)
+    {
+        writeText (legacy.getChildFile (twin.copied + ".kyv"), presetWithTube (11));
+        writeText (legacy.getChildFile (twin.listedFromItsFolder + ".kyv"), presetWithTube (22));
+        expectedRows.add (twin.target + "\t" + presets.getChildFile (twin.target + ".kyv").getFullPathName());
+        expectedRows.add (twin.listedFromItsFolder + "\t" + legacy.getChildFile (twin.listedFromItsFolder + ".kyv").getFullPathName());
+        expectedValues.addArray ({ twin.target + "\t11", twin.listedFromItsFolder + "\t22" });
+        loadArguments.addArray ({ twin.target, twin.listedFromItsFolder });
+    }
 
     const auto run = runPresetProbe (juce::File (ZRX_EDITOR_PRESET_PROBE), home.folder(), { "env", "-u", "DISPLAY" }, { "list" });
     ASSERT_TRUE (run.finished);
     ASSERT_EQ (run.exitCode, 0u) << run.output;
 
-    // The import takes the files in name order: ':' comes before '?'.
-    ASSERT_EQ (bytesOf (presets.getChildFile ("Warm Pad.kyv")), bytesOf (legacy.getChildFile ("Warm:Pad.kyv")));
-    const juce::StringArray expected { "Warm Pad\t" + presets.getChildFile ("Warm Pad.kyv").getFullPathName(),
-                                       "Warm?Pad\t" + legacy.getChildFile ("Warm?Pad.kyv").getFullPathName() };
-    EXPECT_EQ (parseList (run.output).others.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    auto rows = parseList (run.output).others;
+    rows.sort (false);
+    expectedRows.sort (false);
+    EXPECT_EQ (rows.joinIntoString ("\n"), expectedRows.joinIntoString ("\n"));
+
+    const auto loaded = runPresetProbe (juce::File (ZRX_EDITOR_PRESET_PROBE), home.folder(), { "env", "-u", "DISPLAY" }, loadArguments);
+    ASSERT_TRUE (loaded.finished);
+    ASSERT_EQ (loaded.exitCode, 0u) << loaded.output;
+    EXPECT_EQ (parseList (loaded.output).others.joinIntoString ("\n"), expectedValues.joinIntoString ("\n"));
 }

@@ -1,9 +1,12 @@
 // Runs one editor in a process of its own, for saving under another user or a
-// file-size limit, and for opening it on folders that could hang it.
+// file-size limit, for opening it on folders that could hang it, and for loading
+// what it lists as a user would.
 //   zrx_editor_preset_probe construct
 //   zrx_editor_preset_probe list        opens the editor and prints its preset list,
 //                                       one id and its file a line, then the times
 //                                       the editor took to open and to read the list
+//   zrx_editor_preset_probe load ID...  loads each listed preset through the editor
+//                                       and prints its id and the TUBE value it set
 //   zrx_editor_preset_probe save NAME   prints the dialog's title, its message and
 //                                       the active slot's preset name
 //   zrx_editor_preset_probe delete ID   names the active slot after the preset (as
@@ -12,6 +15,7 @@
 #include "editor/BrasswickZRXAudioProcessorEditor.h"
 #include "editor/dialogs/ConfirmContent.h"
 #include "editor/dialogs/EmbeddedDialogHost.h"
+#include "engine/ParameterLayout.h"
 #include "presets/FileNameText.h"
 
 #include <csignal>
@@ -69,6 +73,25 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    if (command == "load" && argc > 2)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
+        auto* editor = dynamic_cast<BrasswickZRXAudioProcessorEditor*> (base.get());
+
+        if (editor == nullptr)
+            return 3;
+
+        for (int i = 2; i < argc; ++i)
+        {
+            const auto id = juce::String::fromUTF8 (argv[i]);
+            editor->loadPresetByName (id);
+            std::cout << id << "\t" << processor.parameters.getRawParameterValue (ParameterIds::tubeMix)->load() << "\n";
+        }
+
+        std::cout << std::flush;
+        return 0;
+    }
+
     if (command == "save" && argc > 2)
     {
         std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
@@ -102,6 +125,6 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    std::cerr << "usage: zrx_editor_preset_probe construct | list | save NAME | delete ID" << std::endl;
+    std::cerr << "usage: zrx_editor_preset_probe construct | list | load ID... | save NAME | delete ID" << std::endl;
     return 2;
 }

@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <sys/stat.h>
-#include <thread>
 
 namespace
 {
@@ -123,12 +121,16 @@ TEST_F (LegacyImport, UserRootWinsOverCommonRoot)
     writeText (userLegacy.getChildFile ("Top.kyv"), "user top");
     writeText (commonLegacy.getChildFile ("Top.kyv"), "common top");
     writeText (commonLegacy.getChildFile ("User/Only Common.kyv"), "only common");
+    writeText (userLegacy.getChildFile ("Pad .kyv"), "user pad, cleaned");
+    writeText (commonLegacy.getChildFile ("Pad.kyv"), "common pad");
 
     makeStore();
 
     EXPECT_EQ (presetsFolder().getChildFile ("User/Same.kyv").loadFileAsString(), "user root");
     EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "user top");
     EXPECT_EQ (presetsFolder().getChildFile ("User/Only Common.kyv").loadFileAsString(), "only common");
+    // A name that needs no cleaning takes its own target first, whichever root holds it.
+    EXPECT_EQ (presetsFolder().getChildFile ("Pad.kyv").loadFileAsString(), "common pad");
 }
 
 TEST_F (LegacyImport, NamesThatLookLikeHomePathsStayInside)
@@ -215,7 +217,8 @@ TEST_F (LegacyImport, EachEarlierPresetIsImportedOnceSoADeletedOneStaysDeleted)
 
 // Earlier presets that meet at one target: top-level names that clean to one name,
 // and user presets whose place holds the user's own. The target keeps the first
-// that arrives, and a key is recorded only when its own bytes are at the target;
+// that arrives, a name that needs no cleaning before the others however its folder
+// lists them, and a key is recorded only when its own bytes are at the target;
 // the others stay out of the record, so the list goes on showing them from their
 // own folder. A later start changes nothing.
 TEST_F (LegacyImport, AKeyIsRecordedOnlyWhenItsOwnBytesAreAtTheTarget)
@@ -260,7 +263,14 @@ TEST_F (LegacyImport, AKeyIsRecordedOnlyWhenItsOwnBytesAreAtTheTarget)
             EXPECT_EQ (recorded.count (preset.path.toStdString()) > 0, arrived (preset)) << preset.path;
 
         for (const auto& [first, second] : rivals)
+        {
             EXPECT_NE (arrived (first), arrived (second)) << "one of them arrived at " << first.target;
+
+            if (first.path == first.target)
+            {
+                EXPECT_TRUE (arrived (first)) << "the exact name " << first.path << " lost its own target";
+            }
+        }
 
         EXPECT_TRUE (arrived (twins[0]) && arrived (twins[1]));
         EXPECT_TRUE (arrived (sameAsUsersOwn));
@@ -396,38 +406,192 @@ TEST_F (LegacyImport, ProcessesStartingAtOnceRecordEveryPresetThatArrived)
     }
 }
 
-// A start that another process keeps waiting past the limit imports nothing, and
-// leaves the import to the next start.
-TEST_F (LegacyImport, AStartKeptWaitingImportsNothingAndTheNextDoes)
+// While another process holds the import lock (importing, or stopped or hung while
+// it holds it), a start waits no longer than a host may stall for it, imports
+// nothing and loses nothing: the earlier presets stay unrecorded in their own folder,
+// where the list shows them. Anything else in the lock's place gets the same. The
+// first start once the lock is free imports everything.
+TEST_F (LegacyImport, AStartMeetingATakenLockReturnsAtOnceAndTheFirstOneAfterImports)
 {
     writeText (userLegacy.getChildFile ("User/Lead.kyv"), "lead");
     writeText (userLegacy.getChildFile ("Top.kyv"), "top");
-    presetsFolder().createDirectory();
+    const auto lock = presetsFolder().getChildFile (".import-lock");
+    const auto elsewhere = home.folder().getChildFile ("elsewhere");
+    writeText (elsewhere, "");
 
+    struct Case
     {
-        const FileLock other (presetsFolder().getChildFile (".import-lock"), 0);
-        ASSERT_TRUE (other.isHeld());
+        const char* what;
+        std::function<std::shared_ptr<void>()> takeLockPlace; // gives the place up when released
+    };
 
-        // Time passes while the store waits, however long the wait takes.
-        DrivenClock clock;
-        std::atomic<bool> storeStarted { false };
-        std::thread timePasses ([&]
-                                {
-                                    while (! storeStarted)
-                                    {
-                                        clock.advance (100);
-                                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                                    } });
+    const auto removeLater = [&lock]
+    { return std::shared_ptr<void> (nullptr, [&lock] (void*)
+                                    { lock.deleteRecursively(); }); };
 
-        const auto store = makeStore();
-        storeStarted = true;
-        timePasses.join();
+    const Case cases[] {
+        { "a lock another process holds", [&lock]
+          {
+              auto other = std::make_shared<FileLock> (lock, 0);
+              EXPECT_TRUE (other->isHeld());
+              return other;
+          } },
+        { "a folder", [&]
+          { lock.createDirectory(); return removeLater(); } },
+        { "a link to a file", [&]
+          { elsewhere.createSymbolicLink (lock, true); return removeLater(); } },
+        { "a pipe", [&]
+          { mkfifo (lock.getFullPathName().toRawUTF8(), 0644); return removeLater(); } },
+    };
 
-        EXPECT_TRUE (store->readImportedLegacyPresets().empty());
-        EXPECT_FALSE (presetsFolder().getChildFile ("User/Lead.kyv").exists());
-        EXPECT_FALSE (presetsFolder().getChildFile ("Top.kyv").exists());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (presetsFolder().deleteRecursively());
+        ASSERT_TRUE (presetsFolder().createDirectory());
+
+        {
+            const auto lockPlace = c.takeLockPlace();
+            ASSERT_TRUE (lock.exists() || lock.isSymbolicLink());
+
+            DrivenClock clock;
+            clock.advanceAtEachReading (10);
+            const auto startedAt = clock.now();
+            const auto store = makeStore();
+            EXPECT_LE (clock.now() - startedAt, 150u) << "the start waited for the lock";
+
+            EXPECT_TRUE (store->readImportedLegacyPresets().empty());
+            EXPECT_FALSE (presetsFolder().getChildFile ("User/Lead.kyv").exists());
+            EXPECT_FALSE (presetsFolder().getChildFile ("Top.kyv").exists());
+            EXPECT_EQ (userLegacy.getChildFile ("Top.kyv").loadFileAsString(), "top");
+        }
+
+        EXPECT_EQ (makeStore()->readImportedLegacyPresets(), (PresetManager::ImportedPresets { "User/Lead.kyv", "Top.kyv" }));
+        EXPECT_EQ (presetsFolder().getChildFile ("User/Lead.kyv").loadFileAsString(), "lead");
+        EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "top");
+    }
+}
+
+namespace
+{
+// The import in the preset probe, in a process of its own under a file-size limit.
+class LegacyImportInAnotherProcess : public ProbeInAnotherProcess
+{
+protected:
+    LegacyImportInAnotherProcess()
+        : ProbeInAnotherProcess (presetProbeExecutable())
+    {
     }
 
-    EXPECT_EQ (makeStore()->readImportedLegacyPresets(), (PresetManager::ImportedPresets { "User/Lead.kyv", "Top.kyv" }));
-    EXPECT_EQ (presetsFolder().getChildFile ("Top.kyv").loadFileAsString(), "top");
+    juce::File earlier = home.getChildFile (".config/KyvDSP/KyvDSP ZRX/Presets");
+    juce::File record = presets.getChildFile (".imported-presets");
+};
+} // namespace
+
+// A start on a nearly full disk, here a file-size limit that lets each small preset
+// through but neither the long ones nor the record: no copy stays without its key
+// in the record, where deleting it would bring it back at the next start. The next
+// start with room imports and records every preset, and a deleted one stays deleted.
+TEST_F (LegacyImportInAnotherProcess, AnImportWhoseRecordCannotBeWrittenIsMadeAgainByTheNextStart)
+{
+    runAs ({}, { "construct" });
+
+    PresetManager::ImportedPresets keys;
+
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto path = juce::String (i % 2 == 0 ? "User/Bank/" : "") + "Preset " + juce::String (i) + ".kyv";
+        writeText (earlier.getChildFile (path), i % 8 == 0 ? juce::String::repeatedString ("long ", 100) : "short " + juce::String (i));
+        keys.insert (path.toStdString());
+    }
+
+    runAs ({ "prlimit", "--fsize=300", "--" }, { "construct" });
+    ASSERT_FALSE (record.exists()) << "the limit let the record through";
+
+    for (const auto& key : keys)
+        EXPECT_FALSE (presets.getChildFile (key).exists()) << key << " is in place, and its key is not in the record";
+
+    runAs ({}, { "construct" });
+    EXPECT_EQ (ImportRecord::read (record), keys);
+
+    for (const auto& key : keys)
+        EXPECT_EQ (bytesOf (presets.getChildFile (key)), bytesOf (earlier.getChildFile (key))) << key;
+
+    ASSERT_TRUE (presets.getChildFile ("Preset 1.kyv").deleteFile());
+    runAs ({}, { "construct" });
+    EXPECT_FALSE (presets.getChildFile ("Preset 1.kyv").exists());
+}
+
+// A first start ended in the middle of its import, as a host crash ends it: here a
+// write past a file-size limit ends the process while it copies the long preset,
+// the last, after it staged the others. The next start removes the temporaries that
+// import left, and nothing else, however alike its name, and imports everything. A
+// start after an import that ended well looks for none.
+TEST_F (LegacyImportInAnotherProcess, AStartRemovesTheTemporariesThatAnImportEndedByACrashLeft)
+{
+    PresetManager::ImportedPresets keys { "Long.kyv" };
+
+    for (int i = 0; i < 20; ++i)
+        keys.insert (("User/Bank/Preset " + juce::String (i) + ".kyv").toStdString());
+
+    for (const auto& key : keys)
+        writeText (earlier.getChildFile (key), key == "Long.kyv" ? juce::String::repeatedString ("long ", 20000) : key);
+
+    const auto ended = runPresetProbe (probe, home, { "prlimit", "--fsize=65536", "--core=0", "--" }, { "construct-ended-at-limit" });
+    ASSERT_TRUE (ended.finished);
+
+    const auto temporariesBelow = [] (const juce::File& folder)
+    {
+        juce::StringArray found;
+
+        for (const auto& path : relativeFilesBelow (folder))
+            if (path.endsWith (".part.tmp"))
+                found.add (path);
+
+        return found;
+    };
+
+    ASSERT_EQ (temporariesBelow (presets).size(), (int) keys.size()) << "the import was not ended with one for each earlier preset\n"
+                                                                     << ended.output;
+
+    // A preset writer's temporary, names that differ by a character or two, and the
+    // earlier folder's files and a folder with such a name.
+    const juce::StringArray lookAlikes { "User/Bank/.Preset 1_temp1a2b3c4d.kyv.tmp",
+                                         "User/Bank/Preset 1_temp1a2b3c4d.part.tmp",
+                                         "User/Bank/.Preset 1_tempxyz.part.tmp",
+                                         "User/Bank/.Preset 1_temp123456789.part.tmp",
+                                         "User/.notes.part.tmp" };
+
+    for (const auto& path : lookAlikes)
+        writeText (presets.getChildFile (path), "the user's");
+
+    const auto earlierLookAlike = earlier.getChildFile ("User/Bank/.Preset 1_temp1a2b3c4d.part.tmp");
+    writeText (earlierLookAlike, "the user's");
+    const auto folderLookAlike = presets.getChildFile ("User/.Bank_temp1a2b.part.tmp");
+    ASSERT_TRUE (folderLookAlike.createDirectory());
+
+    runAs ({}, { "construct" });
+
+    for (const auto& path : lookAlikes)
+        EXPECT_EQ (presets.getChildFile (path).loadFileAsString(), "the user's") << path;
+
+    EXPECT_EQ (earlierLookAlike.loadFileAsString(), "the user's");
+    EXPECT_TRUE (folderLookAlike.isDirectory());
+
+    auto leftByTheImport = temporariesBelow (presets);
+
+    for (const auto& path : lookAlikes)
+        leftByTheImport.removeString (path);
+
+    EXPECT_EQ (leftByTheImport.joinIntoString ("\n"), "");
+
+    EXPECT_EQ (ImportRecord::read (record), keys);
+
+    for (const auto& key : keys)
+        EXPECT_EQ (bytesOf (presets.getChildFile (key)), bytesOf (earlier.getChildFile (key))) << key;
+
+    const auto likeAnImportsOwn = presets.getChildFile ("User/Bank/.Preset 2_temp89abcdef.part.tmp");
+    writeText (likeAnImportsOwn, "the user's");
+    runAs ({}, { "construct" });
+    EXPECT_TRUE (likeAnImportsOwn.exists());
 }

@@ -133,3 +133,66 @@ TEST_F (PresetFolderCacheTest, AWritersTemporaryFileIsNeverListed)
 
     EXPECT_EQ (listed (PresetFolderCache (PresetPaths::filesystemPathOf (user)).scan().files).joinIntoString (", "), "A.kyv, Deep/1/2/B.kyv, Deep/1/2/C.kyv, Other/D.kyv");
 }
+
+namespace
+{
+// The cache in the preset probe, run in a process of its own: as another user, or
+// out of file descriptors.
+class PresetFolderCacheInAnotherProcess : public ProbeInAnotherProcess
+{
+protected:
+    PresetFolderCacheInAnotherProcess()
+        : ProbeInAnotherProcess (presetProbeExecutable())
+    {
+    }
+
+    // One line of the probe's output, without its line break.
+    static juce::String readLine (juce::ChildProcess& process)
+    {
+        juce::String line;
+
+        for (char c; process.readProcessOutput (&c, 1) == 1 && c != '\n';)
+            line += c;
+
+        return line;
+    }
+};
+} // namespace
+
+// A folder the user may not read, whose permissions they mend while the host runs:
+// mending them leaves its time as it was, yet the next scan lists what it holds.
+TEST_F (PresetFolderCacheInAnotherProcess, AFolderThatCouldNotBeReadIsReadAgainOnceItCanBe)
+{
+    const auto library = home.getChildFile ("Library");
+    const auto locked = library.getChildFile ("Locked");
+
+    for (const auto* name : { "A.kyv", "B.kyv", "C.kyv", "Locked/D.kyv", "Locked/E.kyv" })
+        writeText (library.getChildFile (name), "<ZRXParamsV3_RESET/>");
+
+    ageFolders (library);
+    giveHomeTo ("nobody");
+    setMode (locked, 0);
+
+    juce::ChildProcess process;
+    const auto mended = base.getChildFile ("mended");
+    ASSERT_TRUE (startPresetProbe (process, probe, home, asNobody, { "scan-twice", library.getFullPathName(), "until", mended.getFullPathName() }));
+    EXPECT_EQ (readLine (process), "first 3");
+
+    setMode (locked, 0755);
+    ASSERT_TRUE (mended.create());
+
+    EXPECT_EQ (readLine (process), "again 5 fresh 5") << process.readAllProcessOutput();
+    EXPECT_TRUE (process.waitForProcessToFinish (10000));
+}
+
+// A scan made while the process had no free file descriptor, as a large session may
+// leave it: the next scan lists what the folders hold.
+TEST_F (PresetFolderCacheTest, AScanWithoutFreeFileDescriptorsIsMadeAgain)
+{
+    ageFolders (user);
+
+    const auto run = runPresetProbe (presetProbeExecutable(), home.folder(), {}, { "scan-twice", user.getFullPathName(), "without-descriptors" });
+    ASSERT_TRUE (run.finished);
+    ASSERT_EQ (run.exitCode, 0u) << run.output;
+    EXPECT_EQ (run.output, "first 0\nagain 4 fresh 4\n");
+}

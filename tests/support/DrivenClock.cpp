@@ -7,11 +7,12 @@
 namespace
 {
 std::atomic<juce::uint32> drivenNow { 0 };
+std::atomic<juce::uint32> stepAtEachReading { 0 };
 std::atomic<bool> driven { false };
 
 juce::uint32 readDrivenNow() noexcept
 {
-    return drivenNow.load();
+    return drivenNow += stepAtEachReading.load();
 }
 } // namespace
 
@@ -28,6 +29,7 @@ DrivenClock::DrivenClock()
 DrivenClock::~DrivenClock()
 {
     MillisecondClock::setSource (nullptr);
+    stepAtEachReading = 0;
     driven = false;
 }
 
@@ -45,4 +47,9 @@ void DrivenClock::advanceTo (juce::uint32 instant) noexcept
 {
     jassert (instant >= now());
     drivenNow = instant;
+}
+
+void DrivenClock::advanceAtEachReading (juce::uint32 milliseconds) noexcept
+{
+    stepAtEachReading = milliseconds;
 }

@@ -15,6 +15,10 @@ public:
     void advance (juce::uint32 milliseconds) noexcept;
     // Moves on to an instant no earlier than now().
     void advanceTo (juce::uint32 instant) noexcept;
+    // From now on, time moves on by this much at each reading of MillisecondClock:
+    // code that waits by the clock sees its time pass at the pace it looks, however
+    // busy the machine.
+    void advanceAtEachReading (juce::uint32 milliseconds) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (DrivenClock)
 };
