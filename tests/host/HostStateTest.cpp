@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <ctime>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -131,6 +133,35 @@ juce::MemoryBlock privateTreeWithProperties (int count)
     tree.writeString ("Bypass");
     tree << oneByteTrue.getMemoryBlock();
     tree.writeCompressedInt (0);
+    return tree.getMemoryBlock();
+}
+
+// Counts and sizes as the wrapper's tree writes them: a byte holding the number of
+// bytes that follow, with the sign in its top bit, then the value, little-endian.
+using CountBytes = std::vector<juce::uint8>;
+const CountBytes countOfOne { 0x01, 0x01 };
+const CountBytes countOfIntMin { 0x04, 0x00, 0x00, 0x00, 0x80 }; // 2^31, read as INT_MIN
+const CountBytes countOfMinusIntMin { 0x84, 0x00, 0x00, 0x00, 0x80 }; // -INT_MIN
+
+// The byte that marks a var holding true, after its size.
+char trueMarker()
+{
+    juce::MemoryOutputStream encoded;
+    juce::var (true).writeToStream (encoded);
+    return static_cast<const char*> (encoded.getData())[encoded.getDataSize() - 1];
+}
+
+// The wrapper's private tree holding one property, on, written byte by byte so that
+// its counts can be ones the framework never writes.
+juce::MemoryBlock privateTreeWithOneProperty (const CountBytes& propertyCount, const char* name, const CountBytes& valueSize)
+{
+    juce::MemoryOutputStream tree;
+    tree.writeString ("JUCEPrivateData");
+    tree.write (propertyCount.data(), propertyCount.size());
+    tree.writeString (name);
+    tree.write (valueSize.data(), valueSize.size());
+    tree.writeByte (trueMarker());
+    tree.writeCompressedInt (0); // no children
     return tree.getMemoryBlock();
 }
 } // namespace
@@ -286,12 +317,24 @@ TEST (HostState, CraftedPrivateDataNeitherCrashesNorFreezesTheHost)
         bool pluginPartLoads, hostBypassed;
     };
 
+    const auto withOneProperty = [&] (const CountBytes& propertyCount, const char* name, const CountBytes& valueSize)
+    {
+        const auto tree = privateTreeWithOneProperty (propertyCount, name, valueSize);
+        return withPrivateData (withOutputRaised, tree, tree.getSize());
+    };
+
     const Case cases[] = {
         { "64 bytes declaring 4,294,967,312 bytes of private data", withPrivateData (juce::MemoryBlock (33, true), {}, 4294967312ull), false, false },
         { "a 7-byte tree declaring 100,000,000 properties", withPrivateData (withOutputRaised, manyProperties.getMemoryBlock(), 7), true, false },
         { "a size 3 bytes past the state", withPrivateData (withOutputRaised, validTree, withOutputRaised.getSize() + 8 + validTree.getSize() + 3), true, false },
         { "a tree of 40,000 properties before the bypass", withProperties (40000), true, true },
         { "a tree of 160,000 properties before the bypass", withProperties (160000), true, true },
+        // Before, a count past an int wrapped around in Release, the bypass after it
+        // was taken, and the sanitizers stopped at the overflow.
+        { "the bypass, on, written byte by byte", withOneProperty (countOfOne, "Bypass", countOfOne), true, true },
+        { "a property count of 2^31 before the bypass", withOneProperty (countOfIntMin, "Bypass", countOfOne), true, false },
+        { "a property count of -INT_MIN before the bypass", withOneProperty (countOfMinusIntMin, "Bypass", countOfOne), true, false },
+        { "the bypass with a value size of -INT_MIN", withOneProperty (countOfOne, "Bypass", countOfMinusIntMin), true, false },
     };
 
     for (const auto& c : cases)
