@@ -335,6 +335,9 @@ TEST (HostState, CraftedPrivateDataNeitherCrashesNorFreezesTheHost)
         { "a property count of 2^31 before the bypass", withOneProperty (countOfIntMin, "Bypass", countOfOne), true, false },
         { "a property count of -INT_MIN before the bypass", withOneProperty (countOfMinusIntMin, "Bypass", countOfOne), true, false },
         { "the bypass with a value size of -INT_MIN", withOneProperty (countOfOne, "Bypass", countOfMinusIntMin), true, false },
+        // Only the property named Bypass, the whole name, is the bypass.
+        { "a one-byte property of another name, on", withOneProperty (countOfOne, "Mute", countOfOne), true, false },
+        { "a property named BypassX, on", withOneProperty (countOfOne, "BypassX", countOfOne), true, false },
     };
 
     for (const auto& c : cases)
