@@ -5,6 +5,9 @@
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
+#include <limits>
+#include <optional>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -17,7 +20,7 @@ void fillWithSines (juce::AudioBuffer<float>& buffer, int startSample)
 }
 
 // A 1 kHz sine at -12 dBFS, on both channels or on the left one alone.
-juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false)
+juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false, double rate = sampleRate)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
     buffer.clear();
@@ -25,7 +28,7 @@ juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false)
 
     for (int channel = 0; channel < (leftOnly ? 1 : 2); ++channel)
         for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / sampleRate));
+            buffer.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / rate));
 
     return buffer;
 }
@@ -91,6 +94,32 @@ struct RawPlugin
         component->activateBus (Steinberg::Vst::kAudio, Steinberg::Vst::kOutput, 0, true);
     }
 
+    // Buses on, active and processing, as a host starts playback; the answer is
+    // setActive's.
+    Steinberg::tresult start()
+    {
+        activateBuses();
+        const auto activated = component->setActive (true);
+        processor->setProcessing (true);
+        return activated;
+    }
+
+    void stop()
+    {
+        processor->setProcessing (false);
+        component->setActive (false);
+    }
+
+    // Process calls in place, in consecutive blocks of blockSize samples.
+    void processInBlocks (juce::AudioBuffer<float>& signal, int blockSize)
+    {
+        for (int start = 0; start < signal.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), 2, start, std::min (blockSize, signal.getNumSamples() - start));
+            process (block);
+        }
+    }
+
     // One process call, in place.
     void process (juce::AudioBuffer<float>& buffer)
     {
@@ -131,6 +160,7 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 
     return largest;
 }
+
 } // namespace
 
 TEST (HostedZRXAudio, ProcessesStereoBlocksToFiniteOutput)
@@ -188,16 +218,30 @@ TEST (HostedZRXAudio, BlocksLongerThanPreparedSoundAsIfPreparedForThem)
     }
 }
 
-// A maximum block size of 0 leaves the wrapper no room to process in: such a
-// set-up is refused, and the plug-in sounds as without it, after a sound set-up
-// or none. Before, it was taken, and a tone on the left came out as silence.
-TEST (HostedZRXAudio, ASetUpWithoutRoomForASampleIsRefused)
+// A set-up the plug-in cannot run with is refused, and the plug-in sounds as
+// without it, after a sound set-up or none: a maximum block size below one sample
+// (before, a tone on the left came out as silence), and a sample rate outside 8 kHz
+// to 1,536 kHz or not a number (before, 0, a negative rate and 1e-300 were taken
+// and gave silence, and NaN, infinity and 1e300 an int conversion out of range).
+TEST (HostedZRXAudio, ImpossibleSetUpsAreRefused)
 {
+    const std::pair<double, int> refused[] = {
+        { sampleRate, 0 },
+        { sampleRate, -1 },
+        { sampleRate, std::numeric_limits<int>::min() },
+        { 0.0, 512 },
+        { -sampleRate, 512 },
+        { std::numeric_limits<double>::quiet_NaN(), 512 },
+        { std::numeric_limits<double>::infinity(), 512 },
+        { 1.0e-300, 512 },
+        { 7999.0, 512 },
+        { 1537000.0, 512 },
+        { 1.0e300, 512 },
+    };
+
     for (const auto soundSetUpFirst : { true, false })
     {
-        SCOPED_TRACE (soundSetUpFirst ? "after a sound set-up" : "as the first set-up");
-
-        const auto render = [&] (bool withEmptySetUp)
+        const auto render = [&] (std::optional<std::pair<double, int>> impossibleSetUp)
         {
             HostedPlugin hosted;
             RawPlugin plugin (*hosted.instance);
@@ -206,29 +250,52 @@ TEST (HostedZRXAudio, ASetUpWithoutRoomForASampleIsRefused)
             if (soundSetUpFirst)
                 EXPECT_EQ (plugin.setUp (sampleRate, 512), Steinberg::kResultOk);
 
-            if (withEmptySetUp)
-                EXPECT_EQ (plugin.setUp (sampleRate, 0), Steinberg::kResultFalse);
+            if (impossibleSetUp)
+                EXPECT_EQ (plugin.setUp (impossibleSetUp->first, impossibleSetUp->second), Steinberg::kResultFalse);
 
-            plugin.activateBuses();
-            plugin.component->setActive (true);
-            plugin.processor->setProcessing (true);
-
-            for (int start = 0; start < signal.getNumSamples(); start += 512)
-            {
-                juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), 2, start, 512);
-                plugin.process (block);
-            }
-
-            plugin.processor->setProcessing (false);
-            plugin.component->setActive (false);
+            EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
+            plugin.processInBlocks (signal, 512);
+            plugin.stop();
             return signal;
         };
 
-        const auto output = render (true);
-        EXPECT_LE (largestDifference (output, render (false)), 1.0e-6f);
-        // The crosstalk alone reaches the right channel (measured: 0.0003).
-        EXPECT_LT (output.getMagnitude (1, 0, output.getNumSamples()), 0.001f);
+        const auto expected = render (std::nullopt);
+
+        for (const auto& setUp : refused)
+        {
+            SCOPED_TRACE (juce::String (soundSetUpFirst ? "after a sound set-up, " : "as the first set-up, ") + juce::String (setUp.first) + " Hz, " + juce::String (setUp.second) + " samples");
+            const auto output = render (setUp);
+            EXPECT_LE (largestDifference (output, expected), 1.0e-6f);
+            // The crosstalk alone reaches the right channel (measured: 0.0003).
+            EXPECT_LT (output.getMagnitude (1, 0, output.getNumSamples()), 0.001f);
+        }
     }
+}
+
+// The lowest and highest rates taken sound as 48 kHz does: a 1 kHz tone comes out
+// at the same level (measured at 8 kHz, 48 kHz and 1,536 kHz: 0.224 rms).
+TEST (HostedZRXAudio, TheLowestAndHighestRatesTakenSoundAsAt48kHz)
+{
+    const auto outputRms = [] (double rate)
+    {
+        HostedPlugin hosted;
+        RawPlugin plugin (*hosted.instance);
+        EXPECT_EQ (plugin.setUp (rate, 512), Steinberg::kResultOk);
+        EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
+
+        // Half a second, of which the last half is measured, once the ramps are done.
+        auto signal = toneAtMinus12 ((int) rate / 2, false, rate);
+        plugin.processInBlocks (signal, 512);
+        plugin.stop();
+        const auto half = signal.getNumSamples() / 2;
+        return signal.getRMSLevel (0, half, half);
+    };
+
+    const auto at48kHz = outputRms (sampleRate);
+    ASSERT_GT (at48kHz, 0.1f);
+
+    for (const auto rate : { 8000.0, 1536000.0 })
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (outputRms (rate) / at48kHz), 0.0f, 0.1f) << rate << " Hz";
 }
 
 TEST (HostedZRXAudio, ALongBlockBeforeAnySetUpPassesUnchanged)
