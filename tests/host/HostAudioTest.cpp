@@ -1,10 +1,14 @@
 #include "HostedPlugin.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -161,6 +165,150 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
     return largest;
 }
 
+// A component state with the mix at 50 % and the tone after the stages. Loaded
+// while playing, it has the plug-in blend its dry input in and cross-fade to the
+// other tone order, through the two working buffers that only those use.
+juce::MemoryBlock stateWithHalfMixAndToneAfter()
+{
+    HostedPlugin saved;
+    saved.parameterWithId ("globalMix")->setValueNotifyingHost (0.5f);
+    saved.parameterWithId ("tonePost")->setValueNotifyingHost (1.0f);
+    prepare (*saved.instance, 512);
+
+    juce::AudioBuffer<float> block (2, 512);
+    block.clear();
+    juce::MidiBuffer midi;
+    saved.instance->processBlock (block, midi);
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (componentState (saved));
+    return component;
+}
+
+// A tone on the left alone, played in 512-sample blocks, with the state above loaded
+// halfway through.
+juce::AudioBuffer<float> playWithALoadHalfway (RawPlugin& plugin, const juce::MemoryBlock& state)
+{
+    auto signal = toneAtMinus12 (8 * 512, true);
+    juce::AudioBuffer<float> firstHalf (signal.getArrayOfWritePointers(), 2, 0, 4 * 512);
+    juce::AudioBuffer<float> secondHalf (signal.getArrayOfWritePointers(), 2, 4 * 512, 4 * 512);
+
+    plugin.processInBlocks (firstHalf, 512);
+    Steinberg::MemoryStream stream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize());
+    plugin.component->setState (&stream);
+    plugin.processInBlocks (secondHalf, 512);
+    return signal;
+}
+
+// The same through a plug-in set up for 512 samples and nothing else.
+juce::AudioBuffer<float> playAfterASoundSetUp (const juce::MemoryBlock& state)
+{
+    HostedPlugin hosted;
+    RawPlugin plugin (*hosted.instance);
+    plugin.setUp (sampleRate, 512);
+    plugin.start();
+    return playWithALoadHalfway (plugin, state);
+}
+
+// AddressSanitizer's allocator ends the process on an allocation that the address
+// space limit refuses, where the plain allocator returns the failure.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool allocationFailuresEndTheProcess = true;
+#elif defined(__has_feature)
+constexpr bool allocationFailuresEndTheProcess = __has_feature (address_sanitizer);
+#else
+constexpr bool allocationFailuresEndTheProcess = false;
+#endif
+
+// The checks that run under an address space limit run in a process of their own
+// and report there: they end it with each problem on a line of its error output and
+// a status of 1, or with a status of 0.
+[[noreturn]] void exitReporting (const juce::StringArray& problems)
+{
+    for (const auto& problem : problems)
+        std::fprintf (stderr, "%s\n", problem.toRawUTF8());
+
+    std::_Exit (problems.isEmpty() ? 0 : 1);
+}
+
+// A set-up of 2^31-1 samples asks the wrapper's buffers for 48 GB, far past the
+// limit: it is refused, and the set-up before it plays on, in the same memory.
+juce::StringArray problemsWithASetUpPastTheMemory()
+{
+    juce::StringArray problems;
+    const auto state = stateWithHalfMixAndToneAfter();
+    const auto expected = playAfterASoundSetUp (state);
+
+    HostedPlugin hosted;
+    RawPlugin plugin (*hosted.instance);
+
+    if (plugin.setUp (sampleRate, 512) != Steinberg::kResultOk)
+        problems.add ("the sound set-up was refused");
+
+    const AddressSpaceLimit limit (256 << 20);
+
+    if (! limit.isSet())
+        problems.add ("the address space could not be limited");
+
+    if (plugin.setUp (sampleRate, std::numeric_limits<int>::max()) != Steinberg::kResultFalse)
+        problems.add ("the set-up of 2^31-1 samples was not refused");
+
+    if (plugin.start() != Steinberg::kResultOk)
+        problems.add ("the activation after it was refused");
+
+    const auto output = playWithALoadHalfway (plugin, state);
+
+    if (const auto difference = largestDifference (output, expected); difference > 1.0e-6f)
+        problems.add ("the output differs from the sound set-up's by " + juce::String (difference));
+
+    return problems;
+}
+
+// A set-up of 2^24 samples fits the wrapper's buffers (400 MB of address space);
+// the plug-in's own take 540 MB more, in five buffers (134, 134, 67, 134 and 67 MB),
+// and the limit then set stops the activation at one of the first, second or fourth.
+// The activation is refused, the input passes unchanged until a set-up succeeds,
+// and the plug-in then sounds as one that was only ever set up for 512 samples.
+juce::StringArray problemsWithAnActivationPastTheMemory (std::size_t headroomBytes)
+{
+    juce::StringArray problems;
+    const auto state = stateWithHalfMixAndToneAfter();
+    const auto expected = playAfterASoundSetUp (state);
+
+    HostedPlugin hosted;
+    RawPlugin plugin (*hosted.instance);
+
+    if (plugin.setUp (sampleRate, 1 << 24) != Steinberg::kResultOk)
+        problems.add ("the set-up of 2^24 samples was refused");
+
+    {
+        const AddressSpaceLimit limit (headroomBytes);
+
+        if (! limit.isSet())
+            problems.add ("the address space could not be limited");
+
+        if (plugin.start() != Steinberg::kResultFalse)
+            problems.add ("the activation for 2^24 samples was not refused");
+
+        auto output = toneAtMinus12 (8 * 512, true);
+        plugin.processInBlocks (output, 512);
+
+        if (const auto difference = largestDifference (output, toneAtMinus12 (8 * 512, true)); difference != 0.0f)
+            problems.add ("the input changed by " + juce::String (difference) + " after the refused activation");
+    }
+
+    plugin.stop();
+
+    if (plugin.setUp (sampleRate, 512) != Steinberg::kResultOk || plugin.start() != Steinberg::kResultOk)
+        problems.add ("the sound set-up after it was refused");
+
+    const auto output = playWithALoadHalfway (plugin, state);
+
+    if (const auto difference = largestDifference (output, expected); difference > 1.0e-6f)
+        problems.add ("after the sound set-up, the output differs from its own by " + juce::String (difference));
+
+    return problems;
+}
 } // namespace
 
 TEST (HostedZRXAudio, ProcessesStereoBlocksToFiniteOutput)
@@ -296,6 +444,25 @@ TEST (HostedZRXAudio, TheLowestAndHighestRatesTakenSoundAsAt48kHz)
 
     for (const auto rate : { 8000.0, 1536000.0 })
         EXPECT_NEAR (juce::Decibels::gainToDecibels (outputRms (rate) / at48kHz), 0.0f, 0.1f) << rate << " Hz";
+}
+
+// No exception crosses the plug-in's interface (before, std::bad_alloc did, and the
+// first block after it crashed). Each runs under an address space limit, in a
+// process of its own.
+TEST (HostedZRXAudio, SetUpsAndActivationsPastTheMemoryAreRefused)
+{
+    if (allocationFailuresEndTheProcess)
+        GTEST_SKIP() << "AddressSanitizer ends the process on a refused allocation";
+
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (exitReporting (problemsWithASetUpPastTheMemory()), ::testing::ExitedWithCode (0), "");
+
+    // Between the buffers the limit stops at, 65 MB or more on either side.
+    for (const std::size_t headroomMegabytes : { 64, 200, 400 })
+    {
+        SCOPED_TRACE ("an activation with " + juce::String (headroomMegabytes) + " MB to spare");
+        EXPECT_EXIT (exitReporting (problemsWithAnActivationPastTheMemory (headroomMegabytes << 20)), ::testing::ExitedWithCode (0), "");
+    }
 }
 
 TEST (HostedZRXAudio, ALongBlockBeforeAnySetUpPassesUnchanged)
