@@ -273,6 +273,7 @@ private:
     DryWetMix dryWetMixer;
     juce::Random driftRandom;
 
+    // 0 until a preparation completes: until then blocks pass untouched.
     int maxBlockSize = 0;
     double preparedSampleRate = 44100.0;
     // Set by a preparation or a reset; the next block takes it.

@@ -58,19 +58,23 @@ bool allFinite (const float* samples, int numSamples)
 //==============================================================================
 void BrasswickZRXAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Blocks pass through untouched until the preparation is complete: a working
+    // buffer that cannot be allocated throws std::bad_alloc out of here, and the host
+    // may go on calling processBlock.
+    maxBlockSize = 0;
     fillInactiveSlotOnFirstPreparation();
 
-    maxBlockSize = std::max (samplesPerBlock, minimumMaxBlockSize);
+    const auto newMaxBlockSize = std::max (samplesPerBlock, minimumMaxBlockSize);
     preparedSampleRate = sampleRate;
 
     const auto controls = readBlockControls();
     const auto rate = (float) sampleRate;
 
     createFilterDesigns (sampleRate);
-    outputFilters.prepare (sampleRate, maxBlockSize, controls.lowCut, controls.highCut);
-    crossfadeBuffer.setSize (2, maxBlockSize, false, false, true);
-    transformer.prepare (maxBlockSize);
-    dryWetMixer.prepare (2, maxBlockSize);
+    outputFilters.prepare (sampleRate, newMaxBlockSize, controls.lowCut, controls.highCut);
+    crossfadeBuffer = juce::AudioBuffer<float> (2, newMaxBlockSize); // not resized in place: see Transformer::prepare
+    transformer.prepare (newMaxBlockSize);
+    dryWetMixer.prepare (2, newMaxBlockSize);
 
     mainPass.state = {};
     crossfadePass.state = {};
@@ -84,6 +88,7 @@ void BrasswickZRXAudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     lastDesignSampleRate = 0.0f;
     lastDesignTilt = lastDesignTapeCurve = lastDesignTape = lastDesignTube = std::numeric_limits<float>::quiet_NaN();
     startingPlayback = true;
+    maxBlockSize = newMaxBlockSize;
 }
 
 void BrasswickZRXAudioProcessor::reset()

@@ -50,9 +50,11 @@ thread() {
 # and closed under host automation, open dialogs and fades at teardown), the
 # in-process and preset tests with the loaders' hostile inputs, and through the
 # bundle built the same way the host's state loads (crafted private data at the
-# end of a state), blocks longer than prepared, a set-up without room for a
-# sample and starts under the host's bypass: no access outside the data,
-# no use after free, no leak, no undefined behaviour. Meanwhile the loaders run
+# end of a state, counts of INT_MIN in it, states handed over in pieces), blocks
+# longer than prepared, set-ups without room for a sample or at sample rates that
+# are not finite or out of range, the lowest and highest rates taken and starts
+# under the host's bypass: no access outside the data, no use after free, no
+# leak, no undefined behaviour. Meanwhile the loaders run
 # under libFuzzer for a minute each: any crash, leak, undefined behaviour or
 # timeout fails the run.
 fuzzer() {
@@ -63,7 +65,7 @@ fuzzer() {
     local fuzzing=$! failed=0
     run_test_program fuzzer zrx_editor_tests || failed=1
     run_test_program fuzzer zrx_tests || failed=1
-    run_test_program fuzzer zrx_host_tests 'HostState.*:HostedZRXAudio.*Long*:HostedZRXAudio.ASetUp*:HostedZRXAudio.AStart*' || failed=1
+    run_test_program fuzzer zrx_host_tests 'HostState.*:HostedZRXAudio.*Long*:HostedZRXAudio.ImpossibleSetUps*:HostedZRXAudio.TheLowestAndHighest*:HostedZRXAudio.AStart*' || failed=1
     wait "$fuzzing" || failed=1
     return "$failed"
 }

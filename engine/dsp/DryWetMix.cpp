@@ -17,8 +17,12 @@ void blend (float* wet, const float* dry, float wetShare, int numSamples)
 
 void DryWetMix::prepare (int numChannels, int maxBlockSize)
 {
-    dry.setSize (numChannels, maxBlockSize, false, false, true);
-    ramp.allocate ((size_t) maxBlockSize, false);
+    // Allocated afresh and moved in: resizing in place would leave a freed pointer
+    // behind if the allocation threw.
+    juce::AudioBuffer<float> newDry (numChannels, maxBlockSize);
+    juce::HeapBlock<float, true> newRamp ((size_t) maxBlockSize);
+    dry = std::move (newDry);
+    ramp = std::move (newRamp);
 }
 
 bool DryWetMix::isFullyWet (const juce::SmoothedValue<float>& wetShare)

@@ -8,6 +8,8 @@
 class DryWetMix
 {
 public:
+    // When the memory cannot be allocated, throws std::bad_alloc and keeps the memory
+    // it had.
     void prepare (int numChannels, int maxBlockSize);
 
     // Keeps the unprocessed input for the blend; skipped while the output is fully wet.
@@ -20,5 +22,5 @@ private:
     static bool isFullyWet (const juce::SmoothedValue<float>& wetShare);
 
     juce::AudioBuffer<float> dry;
-    juce::HeapBlock<float> ramp;
+    juce::HeapBlock<float, true> ramp;
 };

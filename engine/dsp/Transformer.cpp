@@ -37,8 +37,12 @@ void blend (float* dry, const float* wet, float amount, int numSamples)
 
 void Transformer::prepare (int maxBlockSize)
 {
-    shaped.setSize (2, maxBlockSize, false, false, true);
-    ramp.allocate ((size_t) maxBlockSize, false);
+    // Allocated afresh and moved in: resizing in place would leave a freed pointer
+    // behind if the allocation threw.
+    juce::AudioBuffer<float> newShaped (2, maxBlockSize);
+    juce::HeapBlock<float, true> newRamp ((size_t) maxBlockSize);
+    shaped = std::move (newShaped);
+    ramp = std::move (newRamp);
 }
 
 void Transformer::process (juce::AudioBuffer<float>& buffer,

@@ -9,7 +9,8 @@
 class Transformer
 {
 public:
-    // Sizes the working memory for blocks of up to maxBlockSize samples.
+    // Sizes the working memory for blocks of up to maxBlockSize samples. When it
+    // cannot be allocated, throws std::bad_alloc and keeps the memory it had.
     void prepare (int maxBlockSize);
 
     // amountPercent is the editor's trafo amount; it is held to 50..150.
@@ -23,5 +24,5 @@ public:
 
 private:
     juce::AudioBuffer<float> shaped;
-    juce::HeapBlock<float> ramp;
+    juce::HeapBlock<float, true> ramp;
 };

@@ -1,9 +1,16 @@
 #include "HostedPlugin.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 
 namespace
 {
@@ -17,7 +24,7 @@ void fillWithSines (juce::AudioBuffer<float>& buffer, int startSample)
 }
 
 // A 1 kHz sine at -12 dBFS, on both channels or on the left one alone.
-juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false)
+juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false, double rate = sampleRate)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
     buffer.clear();
@@ -25,7 +32,7 @@ juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false)
 
     for (int channel = 0; channel < (leftOnly ? 1 : 2); ++channel)
         for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / sampleRate));
+            buffer.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / rate));
 
     return buffer;
 }
@@ -91,6 +98,32 @@ struct RawPlugin
         component->activateBus (Steinberg::Vst::kAudio, Steinberg::Vst::kOutput, 0, true);
     }
 
+    // Buses on, active and processing, as a host starts playback; the answer is
+    // setActive's.
+    Steinberg::tresult start()
+    {
+        activateBuses();
+        const auto activated = component->setActive (true);
+        processor->setProcessing (true);
+        return activated;
+    }
+
+    void stop()
+    {
+        processor->setProcessing (false);
+        component->setActive (false);
+    }
+
+    // Process calls in place, in consecutive blocks of blockSize samples.
+    void processInBlocks (juce::AudioBuffer<float>& signal, int blockSize)
+    {
+        for (int start = 0; start < signal.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), 2, start, std::min (blockSize, signal.getNumSamples() - start));
+            process (block);
+        }
+    }
+
     // One process call, in place.
     void process (juce::AudioBuffer<float>& buffer)
     {
@@ -130,6 +163,151 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
             largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
 
     return largest;
+}
+
+// A component state with the mix at 50 % and the tone after the stages. Loaded
+// while playing, it has the plug-in blend its dry input in and cross-fade to the
+// other tone order, through the two working buffers that only those use.
+juce::MemoryBlock stateWithHalfMixAndToneAfter()
+{
+    HostedPlugin saved;
+    saved.parameterWithId ("globalMix")->setValueNotifyingHost (0.5f);
+    saved.parameterWithId ("tonePost")->setValueNotifyingHost (1.0f);
+    prepare (*saved.instance, 512);
+
+    juce::AudioBuffer<float> block (2, 512);
+    block.clear();
+    juce::MidiBuffer midi;
+    saved.instance->processBlock (block, midi);
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (componentState (saved));
+    return component;
+}
+
+// A tone on the left alone, played in 512-sample blocks, with the state above loaded
+// halfway through.
+juce::AudioBuffer<float> playWithALoadHalfway (RawPlugin& plugin, const juce::MemoryBlock& state)
+{
+    auto signal = toneAtMinus12 (8 * 512, true);
+    juce::AudioBuffer<float> firstHalf (signal.getArrayOfWritePointers(), 2, 0, 4 * 512);
+    juce::AudioBuffer<float> secondHalf (signal.getArrayOfWritePointers(), 2, 4 * 512, 4 * 512);
+
+    plugin.processInBlocks (firstHalf, 512);
+    Steinberg::MemoryStream stream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize());
+    plugin.component->setState (&stream);
+    plugin.processInBlocks (secondHalf, 512);
+    return signal;
+}
+
+// The same through a plug-in set up for 512 samples and nothing else.
+juce::AudioBuffer<float> playAfterASoundSetUp (const juce::MemoryBlock& state)
+{
+    HostedPlugin hosted;
+    RawPlugin plugin (*hosted.instance);
+    plugin.setUp (sampleRate, 512);
+    plugin.start();
+    return playWithALoadHalfway (plugin, state);
+}
+
+// AddressSanitizer's allocator ends the process on an allocation that the address
+// space limit refuses, where the plain allocator returns the failure.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool allocationFailuresEndTheProcess = true;
+#elif defined(__has_feature)
+constexpr bool allocationFailuresEndTheProcess = __has_feature (address_sanitizer);
+#else
+constexpr bool allocationFailuresEndTheProcess = false;
+#endif
+
+// The checks that run under an address space limit run in a process of their own
+// and report there: they end it with each problem on a line of its error output and
+// a status of 1, or with a status of 0.
+[[noreturn]] void exitReporting (const juce::StringArray& problems)
+{
+    for (const auto& problem : problems)
+        std::fprintf (stderr, "%s\n", problem.toRawUTF8());
+
+    std::_Exit (problems.isEmpty() ? 0 : 1);
+}
+
+// A set-up of 2^31-1 samples asks the wrapper's buffers for 48 GB, far past the
+// limit: it is refused, and the set-up before it plays on, in the same memory.
+juce::StringArray problemsWithASetUpPastTheMemory()
+{
+    juce::StringArray problems;
+    const auto state = stateWithHalfMixAndToneAfter();
+    const auto expected = playAfterASoundSetUp (state);
+
+    HostedPlugin hosted;
+    RawPlugin plugin (*hosted.instance);
+
+    if (plugin.setUp (sampleRate, 512) != Steinberg::kResultOk)
+        problems.add ("the sound set-up was refused");
+
+    const AddressSpaceLimit limit (256 << 20);
+
+    if (! limit.isSet())
+        problems.add ("the address space could not be limited");
+
+    if (plugin.setUp (sampleRate, std::numeric_limits<int>::max()) != Steinberg::kResultFalse)
+        problems.add ("the set-up of 2^31-1 samples was not refused");
+
+    if (plugin.start() != Steinberg::kResultOk)
+        problems.add ("the activation after it was refused");
+
+    const auto output = playWithALoadHalfway (plugin, state);
+
+    if (const auto difference = largestDifference (output, expected); difference > 1.0e-6f)
+        problems.add ("the output differs from the sound set-up's by " + juce::String (difference));
+
+    return problems;
+}
+
+// A set-up of 2^24 samples fits the wrapper's buffers (400 MB of address space);
+// the plug-in's own take 540 MB more, in five buffers (134, 134, 67, 134 and 67 MB),
+// and the limit then set stops the activation at one of the first, second or fourth.
+// The activation is refused, the input passes unchanged until a set-up succeeds,
+// and the plug-in then sounds as one that was only ever set up for 512 samples.
+juce::StringArray problemsWithAnActivationPastTheMemory (std::size_t headroomBytes)
+{
+    juce::StringArray problems;
+    const auto state = stateWithHalfMixAndToneAfter();
+    const auto expected = playAfterASoundSetUp (state);
+
+    HostedPlugin hosted;
+    RawPlugin plugin (*hosted.instance);
+
+    if (plugin.setUp (sampleRate, 1 << 24) != Steinberg::kResultOk)
+        problems.add ("the set-up of 2^24 samples was refused");
+
+    {
+        const AddressSpaceLimit limit (headroomBytes);
+
+        if (! limit.isSet())
+            problems.add ("the address space could not be limited");
+
+        if (plugin.start() != Steinberg::kResultFalse)
+            problems.add ("the activation for 2^24 samples was not refused");
+
+        auto output = toneAtMinus12 (8 * 512, true);
+        plugin.processInBlocks (output, 512);
+
+        if (const auto difference = largestDifference (output, toneAtMinus12 (8 * 512, true)); difference != 0.0f)
+            problems.add ("the input changed by " + juce::String (difference) + " after the refused activation");
+    }
+
+    plugin.stop();
+
+    if (plugin.setUp (sampleRate, 512) != Steinberg::kResultOk || plugin.start() != Steinberg::kResultOk)
+        problems.add ("the sound set-up after it was refused");
+
+    const auto output = playWithALoadHalfway (plugin, state);
+
+    if (const auto difference = largestDifference (output, expected); difference > 1.0e-6f)
+        problems.add ("after the sound set-up, the output differs from its own by " + juce::String (difference));
+
+    return problems;
 }
 } // namespace
 
@@ -188,16 +366,30 @@ TEST (HostedZRXAudio, BlocksLongerThanPreparedSoundAsIfPreparedForThem)
     }
 }
 
-// A maximum block size of 0 leaves the wrapper no room to process in: such a
-// set-up is refused, and the plug-in sounds as without it, after a sound set-up
-// or none. Before, it was taken, and a tone on the left came out as silence.
-TEST (HostedZRXAudio, ASetUpWithoutRoomForASampleIsRefused)
+// A set-up the plug-in cannot run with is refused, and the plug-in sounds as
+// without it, after a sound set-up or none: a maximum block size below one sample
+// (before, a tone on the left came out as silence), and a sample rate outside 8 kHz
+// to 1,536 kHz or not a number (before, 0, a negative rate and 1e-300 were taken
+// and gave silence, and NaN, infinity and 1e300 an int conversion out of range).
+TEST (HostedZRXAudio, ImpossibleSetUpsAreRefused)
 {
+    const std::pair<double, int> refused[] = {
+        { sampleRate, 0 },
+        { sampleRate, -1 },
+        { sampleRate, std::numeric_limits<int>::min() },
+        { 0.0, 512 },
+        { -sampleRate, 512 },
+        { std::numeric_limits<double>::quiet_NaN(), 512 },
+        { std::numeric_limits<double>::infinity(), 512 },
+        { 1.0e-300, 512 },
+        { 7999.0, 512 },
+        { 1537000.0, 512 },
+        { 1.0e300, 512 },
+    };
+
     for (const auto soundSetUpFirst : { true, false })
     {
-        SCOPED_TRACE (soundSetUpFirst ? "after a sound set-up" : "as the first set-up");
-
-        const auto render = [&] (bool withEmptySetUp)
+        const auto render = [&] (std::optional<std::pair<double, int>> impossibleSetUp)
         {
             HostedPlugin hosted;
             RawPlugin plugin (*hosted.instance);
@@ -206,28 +398,70 @@ TEST (HostedZRXAudio, ASetUpWithoutRoomForASampleIsRefused)
             if (soundSetUpFirst)
                 EXPECT_EQ (plugin.setUp (sampleRate, 512), Steinberg::kResultOk);
 
-            if (withEmptySetUp)
-                EXPECT_EQ (plugin.setUp (sampleRate, 0), Steinberg::kResultFalse);
+            if (impossibleSetUp)
+                EXPECT_EQ (plugin.setUp (impossibleSetUp->first, impossibleSetUp->second), Steinberg::kResultFalse);
 
-            plugin.activateBuses();
-            plugin.component->setActive (true);
-            plugin.processor->setProcessing (true);
-
-            for (int start = 0; start < signal.getNumSamples(); start += 512)
-            {
-                juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), 2, start, 512);
-                plugin.process (block);
-            }
-
-            plugin.processor->setProcessing (false);
-            plugin.component->setActive (false);
+            EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
+            plugin.processInBlocks (signal, 512);
+            plugin.stop();
             return signal;
         };
 
-        const auto output = render (true);
-        EXPECT_LE (largestDifference (output, render (false)), 1.0e-6f);
-        // The crosstalk alone reaches the right channel (measured: 0.0003).
-        EXPECT_LT (output.getMagnitude (1, 0, output.getNumSamples()), 0.001f);
+        const auto expected = render (std::nullopt);
+
+        for (const auto& setUp : refused)
+        {
+            SCOPED_TRACE (juce::String (soundSetUpFirst ? "after a sound set-up, " : "as the first set-up, ") + juce::String (setUp.first) + " Hz, " + juce::String (setUp.second) + " samples");
+            const auto output = render (setUp);
+            EXPECT_LE (largestDifference (output, expected), 1.0e-6f);
+            // The crosstalk alone reaches the right channel (measured: 0.0003).
+            EXPECT_LT (output.getMagnitude (1, 0, output.getNumSamples()), 0.001f);
+        }
+    }
+}
+
+// The lowest and highest rates taken sound as 48 kHz does: a 1 kHz tone comes out
+// at the same level (measured at 8 kHz, 48 kHz and 1,536 kHz: 0.224 rms).
+TEST (HostedZRXAudio, TheLowestAndHighestRatesTakenSoundAsAt48kHz)
+{
+    const auto outputRms = [] (double rate)
+    {
+        HostedPlugin hosted;
+        RawPlugin plugin (*hosted.instance);
+        EXPECT_EQ (plugin.setUp (rate, 512), Steinberg::kResultOk);
+        EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
+
+        // Half a second, of which the last half is measured, once the ramps are done.
+        auto signal = toneAtMinus12 ((int) rate / 2, false, rate);
+        plugin.processInBlocks (signal, 512);
+        plugin.stop();
+        const auto half = signal.getNumSamples() / 2;
+        return signal.getRMSLevel (0, half, half);
+    };
+
+    const auto at48kHz = outputRms (sampleRate);
+    ASSERT_GT (at48kHz, 0.1f);
+
+    for (const auto rate : { 8000.0, 1536000.0 })
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (outputRms (rate) / at48kHz), 0.0f, 0.1f) << rate << " Hz";
+}
+
+// No exception crosses the plug-in's interface (before, std::bad_alloc did, and the
+// first block after it crashed). Each runs under an address space limit, in a
+// process of its own.
+TEST (HostedZRXAudio, SetUpsAndActivationsPastTheMemoryAreRefused)
+{
+    if (allocationFailuresEndTheProcess)
+        GTEST_SKIP() << "AddressSanitizer ends the process on a refused allocation";
+
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (exitReporting (problemsWithASetUpPastTheMemory()), ::testing::ExitedWithCode (0), "");
+
+    // Between the buffers the limit stops at, 65 MB or more on either side.
+    for (const std::size_t headroomMegabytes : { 64, 200, 400 })
+    {
+        SCOPED_TRACE ("an activation with " + juce::String (headroomMegabytes) + " MB to spare");
+        EXPECT_EXIT (exitReporting (problemsWithAnActivationPastTheMemory (headroomMegabytes << 20)), ::testing::ExitedWithCode (0), "");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "PiecewiseStream.h"
 #include "engine/state/SavedState.h"
 #include "support/HostileXml.h"
 
@@ -8,6 +9,8 @@
 
 #include <cmath>
 #include <ctime>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -100,14 +103,18 @@ double cpuMillisecondsOf (Call&& call)
     return 1000.0 * (double) (std::clock() - start) / CLOCKS_PER_SEC;
 }
 
+Steinberg::Vst::IComponent* vst3Component (HostedPlugin& plugin)
+{
+    return static_cast<Steinberg::Vst::IComponent*> (plugin.instance->getPlatformSpecificData());
+}
+
 // Processor time of the plug-in's own part of a load: its component reading the
 // bytes that the host hands it, after the host has decoded its project.
 double cpuMillisecondsOfComponentLoad (HostedPlugin& plugin, const juce::MemoryBlock& component)
 {
-    auto* vst3Component = static_cast<Steinberg::Vst::IComponent*> (plugin.instance->getPlatformSpecificData());
     Steinberg::MemoryStream stream (const_cast<void*> (component.getData()), (Steinberg::TSize) component.getSize());
     return cpuMillisecondsOf ([&]
-                              { vst3Component->setState (&stream); });
+                              { vst3Component (plugin)->setState (&stream); });
 }
 
 // The wrapper's private tree holding the given number of properties, each with a
@@ -132,6 +139,57 @@ juce::MemoryBlock privateTreeWithProperties (int count)
     tree << oneByteTrue.getMemoryBlock();
     tree.writeCompressedInt (0);
     return tree.getMemoryBlock();
+}
+
+// Counts and sizes as the wrapper's tree writes them: a byte holding the number of
+// bytes that follow, with the sign in its top bit, then the value, little-endian.
+using CountBytes = std::vector<juce::uint8>;
+const CountBytes countOfOne { 0x01, 0x01 };
+const CountBytes countOfIntMin { 0x04, 0x00, 0x00, 0x00, 0x80 }; // 2^31, read as INT_MIN
+const CountBytes countOfMinusIntMin { 0x84, 0x00, 0x00, 0x00, 0x80 }; // -INT_MIN
+
+// The byte that marks a var holding true, after its size.
+char trueMarker()
+{
+    juce::MemoryOutputStream encoded;
+    juce::var (true).writeToStream (encoded);
+    return static_cast<const char*> (encoded.getData())[encoded.getDataSize() - 1];
+}
+
+// The wrapper's private tree holding one property, on, written byte by byte so that
+// its counts can be ones the framework never writes.
+juce::MemoryBlock privateTreeWithOneProperty (const CountBytes& propertyCount, const char* name, const CountBytes& valueSize)
+{
+    juce::MemoryOutputStream tree;
+    tree.writeString ("JUCEPrivateData");
+    tree.write (propertyCount.data(), propertyCount.size());
+    tree.writeString (name);
+    tree.write (valueSize.data(), valueSize.size());
+    tree.writeByte (trueMarker());
+    tree.writeCompressedInt (0); // no children
+    return tree.getMemoryBlock();
+}
+
+// Every parameter's normalised value, and the host bypass's.
+std::map<juce::String, float> valuesWithTheHostBypass (const HostedPlugin& plugin)
+{
+    auto values = normalisedValues (plugin);
+    values["host bypass"] = plugin.instance->getBypassParameter()->getValue();
+    return values;
+}
+
+// The values that the plug-in's component holds, as a host's save carries them into
+// a new instance: the host's own copies of the values follow the component only
+// through its edit controller, which a load straight into the component bypasses.
+std::map<juce::String, float> valuesCarriedIntoANewInstance (HostedPlugin& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.instance->getStateInformation (state);
+
+    HostedPlugin carried;
+    carried.instance->setStateInformation (state.getData(), (int) state.getSize());
+    processOneBlock (carried);
+    return valuesWithTheHostBypass (carried);
 }
 } // namespace
 
@@ -286,12 +344,27 @@ TEST (HostState, CraftedPrivateDataNeitherCrashesNorFreezesTheHost)
         bool pluginPartLoads, hostBypassed;
     };
 
+    const auto withOneProperty = [&] (const CountBytes& propertyCount, const char* name, const CountBytes& valueSize)
+    {
+        const auto tree = privateTreeWithOneProperty (propertyCount, name, valueSize);
+        return withPrivateData (withOutputRaised, tree, tree.getSize());
+    };
+
     const Case cases[] = {
         { "64 bytes declaring 4,294,967,312 bytes of private data", withPrivateData (juce::MemoryBlock (33, true), {}, 4294967312ull), false, false },
         { "a 7-byte tree declaring 100,000,000 properties", withPrivateData (withOutputRaised, manyProperties.getMemoryBlock(), 7), true, false },
         { "a size 3 bytes past the state", withPrivateData (withOutputRaised, validTree, withOutputRaised.getSize() + 8 + validTree.getSize() + 3), true, false },
         { "a tree of 40,000 properties before the bypass", withProperties (40000), true, true },
         { "a tree of 160,000 properties before the bypass", withProperties (160000), true, true },
+        // Before, a count past an int wrapped around in Release, the bypass after it
+        // was taken, and the sanitizers stopped at the overflow.
+        { "the bypass, on, written byte by byte", withOneProperty (countOfOne, "Bypass", countOfOne), true, true },
+        { "a property count of 2^31 before the bypass", withOneProperty (countOfIntMin, "Bypass", countOfOne), true, false },
+        { "a property count of -INT_MIN before the bypass", withOneProperty (countOfMinusIntMin, "Bypass", countOfOne), true, false },
+        { "the bypass with a value size of -INT_MIN", withOneProperty (countOfOne, "Bypass", countOfMinusIntMin), true, false },
+        // Only the property named Bypass, the whole name, is the bypass.
+        { "a one-byte property of another name, on", withOneProperty (countOfOne, "Mute", countOfOne), true, false },
+        { "a property named BypassX, on", withOneProperty (countOfOne, "BypassX", countOfOne), true, false },
     };
 
     for (const auto& c : cases)
@@ -335,5 +408,65 @@ TEST (HostState, TheWrappersOwnPrivateDataStillRestoresTheHostBypass)
         second.instance->setStateInformation (state.getData(), (int) state.getSize());
         processOneBlock (second);
         EXPECT_EQ (second.instance->getBypassParameter()->getValue(), bypassed ? 1.0f : 0.0f);
+    }
+}
+
+// Hosts hand a saved state over in pieces: reads shorter than asked, a size
+// reported wrong either way or not at all, a short last read answered with
+// kResultFalse. Each loads whole: every parameter and the host bypass come back.
+// Before, reads of 1 or 1,000 bytes, a size 100 bytes short and a short last read
+// answered with kResultFalse left 5 of the 13 values at their defaults, and setState
+// answered kResultTrue. A stream that cannot be read whole is refused and changes
+// nothing.
+TEST (HostState, AStateHandedOverInPiecesLoadsWholeOrIsRefused)
+{
+    HostedPlugin saved;
+    ASSERT_NE (saved.instance, nullptr);
+
+    const std::pair<const char*, float> moves[] = {
+        { "bypassOn", 1.0f }, { "inputGain", 0.7f }, { "outputGain", 0.8f }, { "trafoOn", 0.0f }, { "outLowCutFreq", 0.3f }, { "outHighCutFreq", 0.6f }, { "globalMix", 0.6f }, { "clipMode", 1.0f }, { "tonePost", 1.0f }, { "toneTilt", 0.2f }, { "tubeMix", 0.45f }, { "tapeMix", 0.35f }
+    };
+
+    for (const auto& [id, value] : moves)
+        saved.parameterWithId (id)->setValueNotifyingHost (value);
+
+    saved.instance->getBypassParameter()->setValueNotifyingHost (1.0f);
+    processOneBlock (saved);
+
+    const auto state = componentBytes (saved);
+    const auto savedValues = valuesWithTheHostBypass (saved);
+
+    struct Case
+    {
+        const char* name;
+        PiecewiseStream::Behaviour stream;
+        bool loads;
+    };
+
+    const Case cases[] = {
+        { "whole reads", {}, true },
+        { "reads of 1 byte", { .maxBytesPerRead = 1 }, true },
+        { "reads of 1,000 bytes", { .maxBytesPerRead = 1000 }, true },
+        { "a size reported 100 bytes short", { .sizeError = -100 }, true },
+        { "a size reported 100 bytes long", { .sizeError = 100 }, true },
+        { "no size, whole reads", { .sizeError = std::nullopt }, true },
+        { "no size, a short last read answering kResultFalse", { .sizeError = std::nullopt, .shortReadResult = Steinberg::kResultFalse }, true },
+        { "reads claiming a byte more than asked", { .claimsMoreThanAsked = true }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HostedPlugin plugin;
+        ASSERT_NE (plugin.instance, nullptr);
+        const auto valuesBefore = valuesCarriedIntoANewInstance (plugin);
+
+        PiecewiseStream stream (state, c.stream);
+        EXPECT_EQ (vst3Component (plugin)->setState (&stream), c.loads ? Steinberg::kResultTrue : Steinberg::kResultFalse);
+
+        const auto values = valuesCarriedIntoANewInstance (plugin);
+
+        for (const auto& [id, value] : c.loads ? savedValues : valuesBefore)
+            EXPECT_NEAR (values.at (id), value, 2.0e-3f) << id;
     }
 }
