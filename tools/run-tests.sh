@@ -65,7 +65,7 @@ fuzzer() {
     local fuzzing=$! failed=0
     run_test_program fuzzer zrx_editor_tests || failed=1
     run_test_program fuzzer zrx_tests || failed=1
-    run_test_program fuzzer zrx_host_tests 'HostState.*:HostedZRXAudio.*Long*:HostedZRXAudio.ImpossibleSetUps*:HostedZRXAudio.TheLowestAndHighest*:HostedZRXAudio.AStart*' || failed=1
+    run_test_program fuzzer zrx_host_tests 'HostState.*:HostPresetFolders.*:HostedZRXAudio.*Long*:HostedZRXAudio.ImpossibleSetUps*:HostedZRXAudio.TheLowestAndHighest*:HostedZRXAudio.AStart*' || failed=1
     wait "$fuzzing" || failed=1
     return "$failed"
 }
