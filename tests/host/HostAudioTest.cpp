@@ -366,6 +366,31 @@ TEST (HostedZRXAudio, BlocksLongerThanPreparedSoundAsIfPreparedForThem)
     }
 }
 
+// The smallest maxima are taken: the wrapper hands the plug-in every block in
+// pieces of one or two samples, and it sounds as with a maximum of 512.
+TEST (HostedZRXAudio, TheSmallestMaximaAreTakenAndSoundAsTheUsualOne)
+{
+    const auto render = [] (int maxSamplesPerBlock)
+    {
+        HostedPlugin hosted;
+        RawPlugin plugin (*hosted.instance);
+        auto signal = toneAtMinus12 (8 * 512, true);
+        EXPECT_EQ (plugin.setUp (sampleRate, maxSamplesPerBlock), Steinberg::kResultOk);
+        EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
+        plugin.processInBlocks (signal, 512);
+        plugin.stop();
+        return signal;
+    };
+
+    const auto expected = render (512);
+
+    for (const auto maximum : { 1, 2 })
+    {
+        SCOPED_TRACE ("a maximum of " + juce::String (maximum));
+        EXPECT_LE (largestDifference (render (maximum), expected), 1.0e-6f);
+    }
+}
+
 // A set-up the plug-in cannot run with is refused, and the plug-in sounds as
 // without it, after a sound set-up or none: a maximum block size below one sample
 // (before, a tone on the left came out as silence), and a sample rate outside 8 kHz
