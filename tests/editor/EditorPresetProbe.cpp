@@ -29,6 +29,17 @@ KyvDialog::ConfirmContent* openMessage (BrasswickZRXAudioProcessorEditor& editor
     return host != nullptr ? dynamic_cast<KyvDialog::ConfirmContent*> (host->getContent()) : nullptr;
 }
 
+// The processor's editor, opened as a host opens it; null when it is none of ours.
+std::unique_ptr<BrasswickZRXAudioProcessorEditor> openEditor (BrasswickZRXAudioProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
+
+    if (dynamic_cast<BrasswickZRXAudioProcessorEditor*> (base.get()) == nullptr)
+        return nullptr;
+
+    return std::unique_ptr<BrasswickZRXAudioProcessorEditor> (static_cast<BrasswickZRXAudioProcessorEditor*> (base.release()));
+}
+
 void printMessageAndSlot (BrasswickZRXAudioProcessorEditor& editor)
 {
     const auto* message = openMessage (editor);
@@ -55,9 +66,8 @@ int main (int argc, char** argv)
     if (command == "list")
     {
         const auto started = juce::Time::getMillisecondCounterHiRes();
-        std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
+        const auto editor = openEditor (processor);
         const auto openedAfterMs = juce::Time::getMillisecondCounterHiRes() - started;
-        auto* editor = dynamic_cast<BrasswickZRXAudioProcessorEditor*> (base.get());
 
         if (editor == nullptr)
             return 3;
@@ -75,8 +85,7 @@ int main (int argc, char** argv)
 
     if (command == "load" && argc > 2)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
-        auto* editor = dynamic_cast<BrasswickZRXAudioProcessorEditor*> (base.get());
+        const auto editor = openEditor (processor);
 
         if (editor == nullptr)
             return 3;
@@ -94,8 +103,7 @@ int main (int argc, char** argv)
 
     if (command == "save" && argc > 2)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
-        auto* editor = dynamic_cast<BrasswickZRXAudioProcessorEditor*> (base.get());
+        const auto editor = openEditor (processor);
 
         if (editor == nullptr)
             return 3;
@@ -108,8 +116,7 @@ int main (int argc, char** argv)
     if (command == "delete" && argc > 2)
     {
         processor.setSlotPresetName (0, juce::String::fromUTF8 (argv[2]));
-        std::unique_ptr<juce::AudioProcessorEditor> base (processor.createEditorIfNeeded());
-        auto* editor = dynamic_cast<BrasswickZRXAudioProcessorEditor*> (base.get());
+        const auto editor = openEditor (processor);
 
         if (editor == nullptr)
             return 3;

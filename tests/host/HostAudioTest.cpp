@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 
 namespace
 {
@@ -163,6 +162,31 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
             largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
 
     return largest;
+}
+
+// A set-up a host asks for, and the answer the plug-in must give it.
+struct SetUpAnswered
+{
+    double sampleRate;
+    int maxSamplesPerBlock;
+    Steinberg::tresult answer;
+};
+
+// A tone on the left through a fresh instance, after the set-ups given, in blocks
+// of 512 samples.
+juce::AudioBuffer<float> renderToneAfter (std::initializer_list<SetUpAnswered> setUps)
+{
+    HostedPlugin hosted;
+    RawPlugin plugin (*hosted.instance);
+    auto signal = toneAtMinus12 (8 * 512, true);
+
+    for (const auto& setUp : setUps)
+        EXPECT_EQ (plugin.setUp (setUp.sampleRate, setUp.maxSamplesPerBlock), setUp.answer);
+
+    EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
+    plugin.processInBlocks (signal, 512);
+    plugin.stop();
+    return signal;
 }
 
 // A component state with the mix at 50 % and the tone after the stages. Loaded
@@ -370,24 +394,12 @@ TEST (HostedZRXAudio, BlocksLongerThanPreparedSoundAsIfPreparedForThem)
 // pieces of one or two samples, and it sounds as with a maximum of 512.
 TEST (HostedZRXAudio, TheSmallestMaximaAreTakenAndSoundAsTheUsualOne)
 {
-    const auto render = [] (int maxSamplesPerBlock)
-    {
-        HostedPlugin hosted;
-        RawPlugin plugin (*hosted.instance);
-        auto signal = toneAtMinus12 (8 * 512, true);
-        EXPECT_EQ (plugin.setUp (sampleRate, maxSamplesPerBlock), Steinberg::kResultOk);
-        EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
-        plugin.processInBlocks (signal, 512);
-        plugin.stop();
-        return signal;
-    };
-
-    const auto expected = render (512);
+    const auto expected = renderToneAfter ({ { sampleRate, 512, Steinberg::kResultOk } });
 
     for (const auto maximum : { 1, 2 })
     {
         SCOPED_TRACE ("a maximum of " + juce::String (maximum));
-        EXPECT_LE (largestDifference (render (maximum), expected), 1.0e-6f);
+        EXPECT_LE (largestDifference (renderToneAfter ({ { sampleRate, maximum, Steinberg::kResultOk } }), expected), 1.0e-6f);
     }
 }
 
@@ -412,32 +424,17 @@ TEST (HostedZRXAudio, ImpossibleSetUpsAreRefused)
         { 1.0e300, 512 },
     };
 
+    const SetUpAnswered sound { sampleRate, 512, Steinberg::kResultOk };
+
     for (const auto soundSetUpFirst : { true, false })
     {
-        const auto render = [&] (std::optional<std::pair<double, int>> impossibleSetUp)
+        const auto expected = soundSetUpFirst ? renderToneAfter ({ sound }) : renderToneAfter ({});
+
+        for (const auto& [rate, maxSamples] : refused)
         {
-            HostedPlugin hosted;
-            RawPlugin plugin (*hosted.instance);
-            auto signal = toneAtMinus12 (8 * 512, true);
-
-            if (soundSetUpFirst)
-                EXPECT_EQ (plugin.setUp (sampleRate, 512), Steinberg::kResultOk);
-
-            if (impossibleSetUp)
-                EXPECT_EQ (plugin.setUp (impossibleSetUp->first, impossibleSetUp->second), Steinberg::kResultFalse);
-
-            EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
-            plugin.processInBlocks (signal, 512);
-            plugin.stop();
-            return signal;
-        };
-
-        const auto expected = render (std::nullopt);
-
-        for (const auto& setUp : refused)
-        {
-            SCOPED_TRACE (juce::String (soundSetUpFirst ? "after a sound set-up, " : "as the first set-up, ") + juce::String (setUp.first) + " Hz, " + juce::String (setUp.second) + " samples");
-            const auto output = render (setUp);
+            SCOPED_TRACE (juce::String (soundSetUpFirst ? "after a sound set-up, " : "as the first set-up, ") + juce::String (rate) + " Hz, " + juce::String (maxSamples) + " samples");
+            const SetUpAnswered impossible { rate, maxSamples, Steinberg::kResultFalse };
+            const auto output = soundSetUpFirst ? renderToneAfter ({ sound, impossible }) : renderToneAfter ({ impossible });
             EXPECT_LE (largestDifference (output, expected), 1.0e-6f);
             // The crosstalk alone reaches the right channel (measured: 0.0003).
             EXPECT_LT (output.getMagnitude (1, 0, output.getNumSamples()), 0.001f);
