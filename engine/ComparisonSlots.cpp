@@ -365,6 +365,7 @@ bool BrasswickZRXAudioProcessor::applyParameterTree (juce::ValueTree tree)
 
     SavedState::migrateFilterOffSentinels (tree);
     ParameterTrees::stripSlotExclusions (tree);
+    ParameterTrees::holdValuesInRange (tree, parameters);
 
     const auto current = parameters.copyState();
     ParameterTrees::carryOverParam (current, tree, ParameterIds::bypassOn);

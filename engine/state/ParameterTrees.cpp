@@ -145,6 +145,23 @@ void readValuesAsNumbers (juce::ValueTree& tree)
     }
 }
 
+void holdValuesInRange (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : tree)
+    {
+        auto* parameter = child.hasType (paramType) ? parameters.getParameter (child.getProperty (idProperty).toString()) : nullptr;
+
+        if (parameter == nullptr || ! child.hasProperty (valueProperty))
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto value = (float) child.getProperty (valueProperty);
+
+        if (value < range.start || value > range.end)
+            child.setProperty (valueProperty, juce::jlimit (range.start, range.end, value), nullptr);
+    }
+}
+
 bool treeToBinary (const juce::ValueTree& tree, juce::MemoryBlock& out)
 {
     out.reset();

@@ -44,6 +44,11 @@ void resetTreeToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeSt
 // must never take a non-finite value.
 void readValuesAsNumbers (juce::ValueTree& tree);
 
+// Holds every direct PARAM that names a parameter of the store to that parameter's
+// range: the store keeps a value past an end in its tree while the parameter takes
+// the end, and a state written from that tree would read back otherwise.
+void holdValuesInRange (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
+
 // Writes the tree as binary XML; false, with out emptied, when it cannot.
 bool treeToBinary (const juce::ValueTree& tree, juce::MemoryBlock& out);
 } // namespace ParameterTrees

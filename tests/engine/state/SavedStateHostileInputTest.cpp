@@ -347,6 +347,29 @@ TEST (AcceptedStates, ComeBackAsTheyWereSavedAfterAReload)
     }
 }
 
+// A slot value past an end of its parameter's range (global mix and tape are 0 to
+// 100) takes that end, in the parameter and in what the next save writes: the
+// store's tree would keep it past the end, and that save read back otherwise.
+TEST (AcceptedStates, ValuesPastTheirRangeComeBackAtItsEnds)
+{
+    const auto slotA = binaryXmlText (slotText ({}, "<PARAM id=\"globalMix\" value=\"104\"/><PARAM id=\"tapeMix\" value=\"-5\"/>"));
+
+    // From the ends themselves too, where the parameters do not move at all.
+    for (const auto before : { 50.0f, 100.0f })
+    {
+        SCOPED_TRACE ("the mix at " + juce::String (before) + " before");
+        BrasswickZRXAudioProcessor processor;
+        setRawValues (processor, { { globalMix, before }, { tapeMix, 100.0f - before } });
+        loadState (processor, binaryXmlText (stateWithSlotText (slotA.toBase64Encoding())));
+
+        EXPECT_FLOAT_EQ (raw (processor, globalMix), 100.0f);
+        EXPECT_FLOAT_EQ (raw (processor, tapeMix), 0.0f);
+        EXPECT_FLOAT_EQ ((float) paramIn (processor.parameters.copyState(), globalMix)["value"], 100.0f);
+        EXPECT_FLOAT_EQ ((float) paramIn (processor.parameters.copyState(), tapeMix)["value"], 0.0f);
+        expectSaveAndReloadKeepTheState (processor);
+    }
+}
+
 // Each bound admits a load at the bound itself and refuses one byte, or one
 // reference, more: a state of 256 KiB, a slot of 64 KiB, one value of 64 KiB and
 // 16,384 character references in a document. Each document, when it loads,
