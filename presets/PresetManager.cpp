@@ -302,10 +302,10 @@ juce::File PresetManager::resolvePresetFile (const juce::String& id) const
     return lookUpPresetFile (text);
 }
 
-std::optional<std::filesystem::path> PresetManager::findPresetFile (const juce::String& id) const
+PresetManager::PresetLookup PresetManager::lookUpPreset (const juce::String& id) const
 {
     if (id.isEmpty())
-        return std::nullopt;
+        return {};
 
     // As the list takes files: the same path in a later folder is the earlier
     // one's twin, and an earlier folder's preset that was imported is listed as its
@@ -321,37 +321,41 @@ std::optional<std::filesystem::path> PresetManager::findPresetFile (const juce::
     for (int i = 0; i < folders.size(); ++i)
     {
         const auto folder = PresetPaths::filesystemPathOf (folders[i]);
-        const auto found = PresetPaths::findByText (folder, relativeText);
 
-        if (found.isAmbiguous)
-            return std::nullopt;
+        for (const auto& file : PresetPaths::findFilesByText (folder, relativeText))
+        {
+            const auto path = importKeyFor (file, folder);
 
-        // What the file system cannot say of stays a candidate: a folder that cannot
-        // be read still holds its files.
-        if (found.file.empty() || PresetPaths::isOtherThanRegularFile (found.file))
-            continue;
+            if (i > 0 && ! imported.has_value())
+                imported = readImportedLegacyPresets();
 
-        const auto path = importKeyFor (found.file, folder);
+            if ((i > 0 && imported->count (path) > 0) || ! listedPaths.insert (path).second)
+                continue;
 
-        if (i > 0 && ! imported.has_value())
-            imported = readImportedLegacyPresets();
+            if (listed.has_value())
+                return { std::nullopt, true };
 
-        if ((i > 0 && imported->count (path) > 0) || ! listedPaths.insert (path).second)
-            continue;
-
-        if (listed.has_value())
-            return std::nullopt;
-
-        listed = found.file;
+            listed = file;
+        }
     }
 
-    return listed;
+    return { listed };
+}
+
+std::optional<std::filesystem::path> PresetManager::findPresetFile (const juce::String& id) const
+{
+    return lookUpPreset (id).file;
 }
 
 juce::String PresetManager::trimPresetName (const juce::String& name) const
 {
     const auto trimmed = name.trim();
-    return trimmed != name && findPresetFile (name).has_value() ? name : trimmed;
+
+    if (trimmed == name)
+        return name;
+
+    const auto lookup = lookUpPreset (name);
+    return lookup.file.has_value() || lookup.isShared ? name : trimmed;
 }
 
 juce::File PresetManager::lookUpPresetFile (const juce::String& relativeId) const

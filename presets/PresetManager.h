@@ -47,8 +47,16 @@ public:
     // The existing file that the id names exactly as it stands (white space at its
     // ends included) in the way the preset list names files: its path below the
     // presets folder or, failing that, below an earlier folder, with each name read
-    // as FileNameText reads names. Nothing when there is none, or when two files of
-    // one folder read as the id: then it stands for neither.
+    // as FileNameText reads names. When two listed files read as the id, it stands
+    // for neither of them, yet it is still a preset's name.
+    struct PresetLookup
+    {
+        std::optional<std::filesystem::path> file; // the one file the id names
+        bool isShared = false; // two files read as the id
+    };
+
+    PresetLookup lookUpPreset (const juce::String& id) const;
+    // The file alone: nothing when there is none, or when two files share the id.
     std::optional<std::filesystem::path> findPresetFile (const juce::String& id) const;
     // The name trimmed, unless the white space at its ends belongs to the name of an
     // existing preset file: trimmed, it would name another preset.

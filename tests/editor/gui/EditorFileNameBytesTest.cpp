@@ -2,6 +2,7 @@
 #include "editor/StateClipboard.h"
 #include "editor/dialogs/ConfirmContent.h"
 #include "editor/dialogs/EmbeddedDialogHost.h"
+#include "editor/dialogs/KyvStateMenu.h"
 #include "editor/dialogs/PresetCalloutContent.h"
 #include "editor/dialogs/TextInputContent.h"
 #include "editor/support/EditorTestSupport.h"
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 // Preset files named by bytes that are no UTF-8, as archives made on other systems
 // leave them, through everything the editor does with presets: each lists, loads,
@@ -73,29 +76,25 @@ void writePreset (const std::filesystem::path& file, float tubeMix)
     std::ofstream (file, std::ios::binary) << "<ZRXParamsV3_RESET>\n  <PARAM id=\"tubeMix\" value=\"" << tubeMix << "\"/>\n</ZRXParamsV3_RESET>\n";
 }
 
-class EditorFileNameBytes : public ::testing::Test
+// An editor over preset files that the test writes before the store's first start.
+class EditorWithPresetFiles : public ::testing::Test
 {
 protected:
-    EditorFileNameBytes()
+    EditorWithPresetFiles()
     {
         // The store installs the factory presets once in a process; a delete loads the default.
         const auto defaultPreset = home.presetsFolder().getChildFile ("Factory/Default.kyv");
         defaultPreset.getParentDirectory().createDirectory();
         PresetManager::installFactoryPresetFile ("Default.kyv", defaultPreset, true);
-
-        for (const auto& preset : bytePresets)
-            writePreset (fileOf (preset), preset.tubeMix);
-
-        fixture = std::make_unique<EditorFixture>();
     }
 
-    ~EditorFileNameBytes() override
+    ~EditorWithPresetFiles() override
     {
         fixture.reset();
         runMessageLoopFor (5);
     }
 
-    std::filesystem::path fileOf (const BytePreset& preset) const { return user / (preset.name + ".kyv"); }
+    void start() { fixture = std::make_unique<EditorFixture>(); }
 
     BrasswickZRXAudioProcessorEditor& editor() { return *fixture->editor; }
     BrasswickZRXAudioProcessor& processor() { return fixture->processor; }
@@ -156,6 +155,38 @@ protected:
         return text;
     }
 
+    // The project as the host saves it, reopened in a new instance.
+    std::unique_ptr<EditorFixture> reopenProject()
+    {
+        juce::MemoryBlock project;
+        processor().getStateInformation (project);
+
+        auto reopened = std::make_unique<EditorFixture>();
+        reopened->closeEditor();
+        reopened->processor.setStateInformation (project.getData(), (int) project.getSize());
+        reopened->openEditor();
+        return reopened;
+    }
+
+    TemporaryHome home;
+    std::filesystem::path user = PresetPaths::filesystemPathOf (home.presetsFolder().getChildFile ("User"));
+    std::filesystem::path earlierUser = PresetPaths::filesystemPathOf (home.applicationDataFolder().getChildFile ("KyvDSP/KyvDSP ZRX/Presets/User"));
+    std::unique_ptr<EditorFixture> fixture;
+};
+
+class EditorFileNameBytes : public EditorWithPresetFiles
+{
+protected:
+    EditorFileNameBytes()
+    {
+        for (const auto& preset : bytePresets)
+            writePreset (fileOf (preset), preset.tubeMix);
+
+        start();
+    }
+
+    std::filesystem::path fileOf (const BytePreset& preset) const { return user / (preset.name + ".kyv"); }
+
     // Every preset file that is still there, as the bytes of its name.
     std::set<std::string> remainingNames() const
     {
@@ -178,10 +209,6 @@ protected:
 
         return all;
     }
-
-    TemporaryHome home;
-    std::filesystem::path user = PresetPaths::filesystemPathOf (home.presetsFolder().getChildFile ("User"));
-    std::unique_ptr<EditorFixture> fixture;
 };
 } // namespace
 
@@ -387,4 +414,83 @@ TEST_F (EditorFileNameBytes, DeleteOfAPresetDeletedElsewhereDeletesNothing)
 
     EXPECT_EQ (deleteThroughEditor (editor()), "The preset file no longer exists. Nothing was deleted.");
     EXPECT_TRUE (presets.getChildFile ("User/Warm.kyv").existsAsFile());
+}
+
+namespace
+{
+// Clicks a row of a slot's A/B menu, as the user does after a right-click.
+void clickStateMenuRow (BrasswickZRXAudioProcessorEditor& editor, int slot, BarButton KyvDialog::KyvStateMenu::*row)
+{
+    editor.showStateMenu (slot, slot == 0 ? editor.slotAButton : editor.slotBButton);
+    auto* callout = editor.stateMenuCallout.getComponent();
+    ASSERT_NE (callout, nullptr);
+    auto* menu = dynamic_cast<KyvDialog::KyvStateMenu*> (callout->getChildComponent (0));
+    ASSERT_NE (menu, nullptr);
+    (menu->*row).triggerClick();
+    runMessageLoopFor (20);
+}
+} // namespace
+
+// A preset in one of two folders whose names read alike, the second made by the
+// first start's import of an earlier preset: after a project reopen its name finds
+// it through the folder that holds it, so a copy to the other slot or into another
+// instance keeps the preset. When both folders hold a file of that name, the name
+// names neither, and yet stays the copy's name.
+TEST_F (EditorWithPresetFiles, ACopyAfterAReopenKeepsAPresetInOneOfTwoFoldersThatReadAlike)
+{
+    const auto creme = user / "Caf\xe9/Cr\xe8me.kyv", twin = user / "Caf\xc3\xa9/Cr\xe8me.kyv";
+    const auto id = utf8 ("User/Caf\xc3\xa9/Cr\xc3\xa8me");
+    writePreset (earlierUser / "Caf\xe9/Nouveau.kyv", 5.0f);
+    writePreset (creme, 32.0f);
+    start();
+    ASSERT_TRUE (std::filesystem::exists (user / "Caf\xc3\xa9/Nouveau.kyv")) << "the import made the folder of the same text";
+
+    for (const auto bothHoldIt : { false, true })
+    {
+        SCOPED_TRACE (bothHoldIt ? "both folders hold the name" : "one folder holds it");
+
+        if (bothHoldIt)
+            writePreset (twin, 33.0f);
+
+        pickInMenu (creme);
+        ASSERT_FLOAT_EQ (tubeMix(), 32.0f);
+
+        const auto reopened = reopenProject();
+        EditorFixture another;
+
+        for (auto* copied : { reopened.get(), &another })
+        {
+            SCOPED_TRACE (copied == &another ? "copy and paste into another instance" : "copy A to B");
+
+            if (copied == &another)
+            {
+                clickStateMenuRow (*reopened->editor, 0, &KyvDialog::KyvStateMenu::copyStateButton);
+                clickStateMenuRow (*another.editor, 1, &KyvDialog::KyvStateMenu::pasteStateButton);
+            }
+            else
+            {
+                clickStateMenuRow (*reopened->editor, 0, &KyvDialog::KyvStateMenu::titleButton);
+            }
+
+            auto& processor = copied->processor;
+            EXPECT_EQ (processor.getSlotPresetName (1), id);
+            EXPECT_EQ (processor.getSlotPreset (1).file, bothHoldIt ? std::filesystem::path() : creme);
+
+            copied->editor->buttonClicked (&copied->editor->slotBButton);
+            EXPECT_EQ (copied->editor->presetDisplayButton.getButtonText(), utf8 (" Cr\xc3\xa8me "));
+            EXPECT_FLOAT_EQ (plainValue (processor, ParameterIds::tubeMix), 32.0f);
+        }
+
+        if (bothHoldIt)
+        {
+            EXPECT_EQ (deleteThroughEditor (*another.editor), "Two preset files have this name. Nothing was deleted.");
+            EXPECT_TRUE (std::filesystem::exists (creme) && std::filesystem::exists (twin));
+        }
+        else
+        {
+            EXPECT_EQ (deleteThroughEditor (*another.editor), juce::String());
+            EXPECT_FALSE (std::filesystem::exists (creme));
+            writePreset (creme, 32.0f);
+        }
+    }
 }
