@@ -65,13 +65,30 @@ public:
     static juce::String sanitisePresetName (const juce::String& name);
     juce::File getUserPresetFile (const juce::String& name) const;
 
+    // Where a save of a typed name goes: the user folder's file of its clean name.
+    // A file there whose name reads so though its bytes differ (an archive's
+    // Latin-1 name) is that file, so that a save replaces it rather than write a
+    // second file that reads alike beside it; of two such files, the one loaded.
+    struct UserPresetTarget
+    {
+        juce::String id; // "User/" and the clean name; empty for an unusable name
+        std::filesystem::path file; // empty when nothing may be written
+        bool isShared = false; // two presets read as id, and the loaded one is no user-folder file of that name
+    };
+
+    UserPresetTarget findUserPresetTarget (const juce::String& name, const std::filesystem::path& loadedFile) const;
+
     // Reading and writing.
     // True when the file's values were applied; a file it refuses changes nothing.
     bool loadPresetFile (const std::filesystem::path& file);
     bool loadPresetFile (const juce::File& file);
     PresetSaveResult saveUserPreset (const juce::String& name, juce::String& savedId, juce::File& savedFile);
+    // Saves to the target found for it; on success gives its id and its file.
+    PresetSaveResult saveUserPreset (const UserPresetTarget& target, juce::String& savedId, std::filesystem::path& savedFile);
     PresetSaveResult preparePresetTarget (const juce::File& target) const;
+    PresetSaveResult preparePresetTarget (const std::filesystem::path& target) const;
     PresetSaveResult writeStateToPresetFile (const juce::File& target);
+    PresetSaveResult writeStateToPresetFile (const std::filesystem::path& target);
     bool applyPresetValues (const juce::ValueTree& tree);
     static void collectParamTrees (const juce::ValueTree& tree, juce::Array<juce::ValueTree>& out);
     static bool containsParamWithId (const juce::ValueTree& tree, const juce::String& id);

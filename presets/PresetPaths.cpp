@@ -10,6 +10,10 @@
 #include <set>
 #include <vector>
 
+#if ! JUCE_WINDOWS
+#include <unistd.h>
+#endif
+
 namespace PresetPaths
 {
 namespace
@@ -170,6 +174,32 @@ std::filesystem::path filesystemPathOf (const juce::File& file)
 bool existsAsFile (const juce::File& file)
 {
     return file != juce::File() && file.existsAsFile();
+}
+
+bool existsAsFile (const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto type = std::filesystem::status (file, error).type();
+    return ! file.empty() && type != std::filesystem::file_type::none && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::directory;
+}
+
+bool hasContent (const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size (file, error);
+    return existsAsFile (file) && ! error && size > 0;
+}
+
+bool hasWriteAccess (const std::filesystem::path& existing)
+{
+#if JUCE_WINDOWS
+    return juce::File (juce::String (existing.c_str())).hasWriteAccess();
+#elif JUCE_LINUX || JUCE_BSD
+    // As the framework has it: root writes wherever it likes.
+    return ::geteuid() == 0 || ::access (existing.c_str(), W_OK) == 0;
+#else
+    return ::access (existing.c_str(), W_OK) == 0;
+#endif
 }
 
 bool isMissing (const std::filesystem::path& file)

@@ -35,6 +35,13 @@ juce::File childInside (const juce::File& folder, const juce::String& relativePa
 bool isPlainRelativePath (const juce::String& relativePath);
 
 bool existsAsFile (const juce::File& file);
+bool existsAsFile (const std::filesystem::path& file);
+
+// Exists as a file and holds at least one byte.
+bool hasContent (const std::filesystem::path& file);
+
+// The user may write to this existing file or folder, as the framework tells it.
+bool hasWriteAccess (const std::filesystem::path& existing);
 
 // True only when the file system says nothing is there (or the path is empty): a
 // file in a folder that cannot be read is not a file to existsAsFile, yet it is

@@ -101,6 +101,12 @@ protected:
     float tubeMix() { return plainValue (processor(), ParameterIds::tubeMix); }
     int active() { return processor().getActiveSlot(); }
 
+    void setTubeMix (float plain)
+    {
+        auto* parameter = processor().parameters.getParameter (ParameterIds::tubeMix);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
     // The menu's row of a file, picked as a click picks it.
     void pickInMenu (const std::filesystem::path& file)
     {
@@ -120,6 +126,14 @@ protected:
         chosen (*row);
         dismiss();
         runMessageLoopFor (20);
+    }
+
+    // The menu's rows listed under an id.
+    long countRowsOf (const juce::String& id)
+    {
+        const auto rows = editor().buildPresetMenuRows();
+        return std::count_if (rows.begin(), rows.end(), [&id] (const KyvDialog::PresetMenuRow& row)
+                              { return row.kind == KyvDialog::PresetMenuRow::preset && row.id == id; });
     }
 
     KyvDialog::ConfirmContent* dialogOn (BrasswickZRXAudioProcessorEditor& e)
@@ -153,6 +167,50 @@ protected:
         message->okButton.onClick();
         runMessageLoopFor (10);
         return text;
+    }
+
+    // What the dialogs of a save said: the name offered, the overwrite question
+    // (answered with Overwrite), and any message after it, as "title: text".
+    struct SaveDialogs
+    {
+        juce::String offered, question, message;
+    };
+
+    // Saves the active slot through the editor's dialogs under the name they offer,
+    // or under typed.
+    SaveDialogs saveThroughEditor (BrasswickZRXAudioProcessorEditor& e, const juce::String& typed = {})
+    {
+        SaveDialogs said;
+        e.savePresetAsAction();
+        auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (e.activeDialogHost.getComponent());
+        auto* nameDialog = host != nullptr ? dynamic_cast<KyvDialog::PresetNameContent*> (host->getContent()) : nullptr;
+
+        if (nameDialog == nullptr)
+            return { {}, {}, "no name dialog" };
+
+        said.offered = nameDialog->textEditor.getText();
+
+        if (typed.isNotEmpty())
+            nameDialog->textEditor.setText (typed, false);
+
+        nameDialog->confirmButton.onClick();
+        runMessageLoopFor (20);
+
+        if (auto* question = dialogOn (e); question != nullptr && question->titleLabel.getText() == "Overwrite Preset")
+        {
+            said.question = question->messageLabel.getText();
+            question->okButton.onClick();
+            runMessageLoopFor (20);
+        }
+
+        if (auto* message = dialogOn (e))
+        {
+            said.message = message->titleLabel.getText() + ": " + message->messageLabel.getText();
+            message->okButton.onClick();
+            runMessageLoopFor (10);
+        }
+
+        return said;
     }
 
     // The project as the host saves it, reopened in a new instance.
@@ -335,28 +393,6 @@ TEST_F (EditorFileNameBytes, AReopenedProjectNamesTheSameFileOrNone)
     }
 }
 
-// Saved under the name it shows, a preset whose bytes read otherwise becomes a new
-// file; the slot then holds that new file, and a Delete removes it, not the old one.
-TEST_F (EditorFileNameBytes, ASaveLoadsTheFileItWrote)
-{
-    const auto& old = bytePresets[14]; // a lone surrogate's bytes
-    ASSERT_EQ (old.name, "Dup\xed\xa0\x80");
-    pickInMenu (fileOf (old));
-    processor().parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.55f);
-
-    editor().savePresetAction (old.shown);
-    const auto written = user / (old.shown + ".kyv").toStdString();
-
-    EXPECT_NE (written, fileOf (old));
-    EXPECT_FLOAT_EQ (tubeMix(), 55.0f);
-    EXPECT_EQ (processor().getSlotPreset (active()).file, written);
-    EXPECT_EQ (processor().getSlotPresetName (active()), old.id());
-
-    EXPECT_EQ (deleteThroughEditor (editor()), juce::String());
-    EXPECT_FALSE (std::filesystem::exists (written));
-    EXPECT_TRUE (std::filesystem::exists (fileOf (old))) << "the old file was deleted";
-}
-
 // A slot copied to the other slot or through the clipboard keeps its name and its
 // file: Delete in the copy removes that very file, not its twin, and a name of
 // bytes that read otherwise is not taken for a lost preset.
@@ -414,6 +450,240 @@ TEST_F (EditorFileNameBytes, DeleteOfAPresetDeletedElsewhereDeletesNothing)
 
     EXPECT_EQ (deleteThroughEditor (editor()), "The preset file no longer exists. Nothing was deleted.");
     EXPECT_TRUE (presets.getChildFile ("User/Warm.kyv").existsAsFile());
+}
+
+namespace
+{
+struct NamedPreset
+{
+    std::string bytes; // its name's, below "User"
+    juce::String shown; // what they read as
+};
+
+// Names that read otherwise than their bytes: Latin-1, Windows-1252, Mac Roman,
+// bytes no encoding assigns, an overlong '/', and a trailing no-break space.
+const std::vector<NamedPreset> namesOfOtherBytes {
+    { "Caf\xe9", utf8 ("Caf\xc3\xa9") },
+    { "Bass \x80 Sub", utf8 ("Bass \xe2\x82\xac Sub") },
+    { "Caf\x8e", utf8 ("Caf\xc5\xbd") },
+    { "Caf\xff", utf8 ("Caf\xc3\xbf") },
+    { "Caf\xc0\xaf", utf8 ("Caf\xc3\x80\xc2\xaf") },
+    { "Pad\xa0", utf8 ("Pad\xc2\xa0") },
+};
+
+std::vector<std::filesystem::path> presetFilesIn (const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+
+    for (const auto& entry : std::filesystem::directory_iterator (folder))
+        if (entry.is_regular_file())
+            files.push_back (entry.path());
+
+    std::sort (files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+// Saved under the name it shows, a preset whose name is bytes that read otherwise
+// is that preset's own file: the save asks before it replaces it, keeps the bytes
+// of its name, and lists it as the one preset it was; a project reopens with it,
+// and Delete removes it.
+TEST_F (EditorWithPresetFiles, ASaveUnderTheNameAPresetShowsReplacesItsOwnFile)
+{
+    for (size_t i = 0; i < namesOfOtherBytes.size(); ++i)
+        writePreset (user / (namesOfOtherBytes[i].bytes + ".kyv"), 11.0f + (float) i);
+
+    start();
+    const auto filesBefore = presetFilesIn (user);
+
+    for (const auto& [bytes, shown] : namesOfOtherBytes)
+    {
+        SCOPED_TRACE (shown);
+        const auto file = user / (bytes + ".kyv");
+        pickInMenu (file);
+        setTubeMix (66.0f);
+
+        const auto said = saveThroughEditor (editor());
+        EXPECT_EQ (said.offered, shown);
+        EXPECT_EQ (said.question, shown.quoted() + " already exists. Overwrite it?");
+        EXPECT_EQ (said.message, juce::String());
+
+        EXPECT_EQ (presetFilesIn (user), filesBefore) << "a file was added";
+        EXPECT_EQ (processor().getSlotPreset (active()).file, file);
+        EXPECT_EQ (countRowsOf ("User/" + shown), 1);
+
+        editor().loadPresetByName ("Factory/Default");
+        pickInMenu (file);
+        EXPECT_NEAR (tubeMix(), 66.0f, 0.01f) << "the file holds what was saved";
+
+        const auto reopened = reopenProject();
+        EXPECT_EQ (reopened->processor.getSlotPresetName (0), "User/" + shown);
+        EXPECT_EQ (deleteThroughEditor (*reopened->editor), juce::String());
+        EXPECT_FALSE (std::filesystem::exists (file));
+
+        writePreset (file, 11.0f);
+    }
+}
+
+// Only a save into the loaded preset's own folder replaces it. A factory preset, a
+// preset in a sub-folder and one at the top saved under the name offered go to the
+// user folder's file of that name; a typed name that a user preset of other bytes
+// reads as is that preset, asked about by its place in the list.
+TEST_F (EditorWithPresetFiles, OtherSavesGoToTheUserFolderUnderTheirName)
+{
+    const auto presets = PresetPaths::filesystemPathOf (home.presetsFolder());
+    writePreset (user / "Bank\xb2/Kick.kyv", 21.0f);
+    writePreset (presets / "Top\xe9.kyv", 22.0f);
+    writePreset (user / "Caf\xe9.kyv", 23.0f);
+    start();
+
+    struct Case
+    {
+        std::filesystem::path loaded; // the default preset when empty
+        juce::String typed; // the name offered when empty
+        juce::String offered, question;
+        std::filesystem::path written;
+    };
+
+    const Case cases[] {
+        { {}, {}, "My Preset", {}, user / "My Preset.kyv" },
+        { user / "Bank\xb2/Kick.kyv", {}, "Kick", {}, user / "Kick.kyv" },
+        { presets / "Top\xe9.kyv", {}, utf8 ("Top\xc3\xa9"), {}, user / "Top\xc3\xa9.kyv" },
+        { {}, utf8 ("Caf\xc3\xa9"), "My Preset", utf8 ("\"User/Caf\xc3\xa9\" already exists. Overwrite it?"), user / "Caf\xe9.kyv" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (FileNameText::textOf (c.written));
+
+        if (c.loaded.empty())
+            editor().loadPresetByName ("Factory/Default");
+        else
+            pickInMenu (c.loaded);
+
+        setTubeMix (44.0f);
+        const auto before = presetFilesIn (user);
+        const auto said = saveThroughEditor (editor(), c.typed);
+
+        EXPECT_EQ (said.offered, c.offered);
+        EXPECT_EQ (said.question, c.question);
+        EXPECT_EQ (said.message, juce::String());
+        EXPECT_EQ (processor().getSlotPreset (active()).file, c.written);
+        EXPECT_NEAR (tubeMix(), 44.0f, 0.01f);
+
+        auto expected = before;
+
+        if (std::find (before.begin(), before.end(), c.written) == before.end())
+            expected.push_back (c.written);
+
+        std::sort (expected.begin(), expected.end());
+        EXPECT_EQ (presetFilesIn (user), expected) << "another file was written";
+    }
+
+    for (const auto& [file, value] : { std::pair { user / "Bank\xb2/Kick.kyv", 21.0f }, std::pair { presets / "Top\xe9.kyv", 22.0f } })
+    {
+        pickInMenu (file);
+        EXPECT_FLOAT_EQ (tubeMix(), value) << FileNameText::textOf (file) << " was written";
+    }
+}
+
+// Two presets whose names read alike: a save under that name overwrites the loaded
+// one alone, and asks about it by its short name. With neither of them loaded, no
+// question could tell which is meant: nothing is saved.
+TEST_F (EditorWithPresetFiles, ASaveUnderTheNameOfTwoPresetsReplacesTheLoadedOneOrNone)
+{
+    struct Pair
+    {
+        std::string otherBytes, utf8Bytes;
+        juce::String shown;
+    };
+
+    const Pair pairs[] {
+        { "Caf\xe9", "Caf\xc3\xa9", utf8 ("Caf\xc3\xa9") },
+        { "Bass \x80 Sub", "Bass \xe2\x82\xac Sub", utf8 ("Bass \xe2\x82\xac Sub") },
+    };
+
+    for (const auto& pair : pairs)
+    {
+        writePreset (user / (pair.otherBytes + ".kyv"), 10.0f);
+        writePreset (user / (pair.utf8Bytes + ".kyv"), 20.0f);
+    }
+
+    start();
+
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE (pair.shown);
+        const auto other = user / (pair.otherBytes + ".kyv"), own = user / (pair.utf8Bytes + ".kyv");
+        ASSERT_EQ (countRowsOf ("User/" + pair.shown), 2);
+
+        for (const auto& loaded : { other, own })
+        {
+            pickInMenu (loaded);
+            setTubeMix (77.0f);
+
+            const auto said = saveThroughEditor (editor());
+            EXPECT_EQ (said.question, pair.shown.quoted() + " already exists. Overwrite it?");
+            EXPECT_EQ (said.message, juce::String());
+            EXPECT_EQ (processor().getSlotPreset (active()).file, loaded);
+
+            pickInMenu (loaded == other ? own : other);
+            EXPECT_FLOAT_EQ (tubeMix(), loaded == other ? 20.0f : 10.0f) << "the other preset was replaced";
+            pickInMenu (loaded);
+            EXPECT_NEAR (tubeMix(), 77.0f, 0.01f);
+            writePreset (loaded, loaded == other ? 10.0f : 20.0f);
+        }
+
+        editor().loadPresetByName ("Factory/Default");
+        setTubeMix (55.0f);
+        const auto said = saveThroughEditor (editor(), pair.shown);
+
+        EXPECT_EQ (said.question, juce::String());
+        EXPECT_EQ (said.message, "Save Preset: Two preset files have this name. Nothing was saved.");
+        EXPECT_EQ (processor().getSlotPresetName (active()), "Factory/Default");
+
+        for (const auto& [file, value] : { std::pair { other, 10.0f }, std::pair { own, 20.0f } })
+        {
+            pickInMenu (file);
+            EXPECT_FLOAT_EQ (tubeMix(), value);
+        }
+    }
+}
+
+// Both come from the earlier folder, and the first start copies the one named by
+// the text itself: the other is still listed from the earlier folder. Loaded, it
+// is not what a save under its name would write, so nothing is saved; the copy is
+// overwritten as itself.
+TEST_F (EditorWithPresetFiles, ASaveFromAnEarlierPresetWhoseNameItsImportedTwinTookSavesNothing)
+{
+    writePreset (earlierUser / "Caf\xe9.kyv", 10.0f);
+    writePreset (earlierUser / "Caf\xc3\xa9.kyv", 20.0f);
+    start();
+
+    const auto shown = utf8 ("Caf\xc3\xa9");
+    const auto earlier = earlierUser / "Caf\xe9.kyv", copy = user / "Caf\xc3\xa9.kyv";
+    ASSERT_TRUE (std::filesystem::exists (copy));
+    ASSERT_EQ (countRowsOf ("User/" + shown), 2);
+
+    pickInMenu (earlier);
+    setTubeMix (77.0f);
+    auto said = saveThroughEditor (editor());
+
+    EXPECT_EQ (said.question, juce::String());
+    EXPECT_EQ (said.message, "Save Preset: Two preset files have this name. Nothing was saved.");
+    EXPECT_EQ (processor().getSlotPreset (active()).file, earlier);
+
+    pickInMenu (copy);
+    EXPECT_FLOAT_EQ (tubeMix(), 20.0f) << "the copy was replaced";
+    setTubeMix (78.0f);
+    said = saveThroughEditor (editor());
+
+    EXPECT_EQ (said.question, shown.quoted() + " already exists. Overwrite it?");
+    EXPECT_EQ (said.message, juce::String());
+    pickInMenu (earlier);
+    EXPECT_FLOAT_EQ (tubeMix(), 10.0f);
+    pickInMenu (copy);
+    EXPECT_NEAR (tubeMix(), 78.0f, 0.01f);
 }
 
 namespace
