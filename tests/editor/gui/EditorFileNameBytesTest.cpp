@@ -471,6 +471,18 @@ const std::vector<NamedPreset> namesOfOtherBytes {
     { "Pad\xa0", utf8 ("Pad\xc2\xa0") },
 };
 
+// Names that read alike: one in an 8-bit encoding, one in UTF-8.
+struct TwinNames
+{
+    std::string otherBytes, utf8Bytes;
+    juce::String shown;
+};
+
+const std::vector<TwinNames> twinNames {
+    { "Caf\xe9", "Caf\xc3\xa9", utf8 ("Caf\xc3\xa9") },
+    { "Bass \x80 Sub", "Bass \xe2\x82\xac Sub", utf8 ("Bass \xe2\x82\xac Sub") },
+};
+
 std::vector<std::filesystem::path> presetFilesIn (const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> files;
@@ -592,18 +604,7 @@ TEST_F (EditorWithPresetFiles, OtherSavesGoToTheUserFolderUnderTheirName)
 // question could tell which is meant: nothing is saved.
 TEST_F (EditorWithPresetFiles, ASaveUnderTheNameOfTwoPresetsReplacesTheLoadedOneOrNone)
 {
-    struct Pair
-    {
-        std::string otherBytes, utf8Bytes;
-        juce::String shown;
-    };
-
-    const Pair pairs[] {
-        { "Caf\xe9", "Caf\xc3\xa9", utf8 ("Caf\xc3\xa9") },
-        { "Bass \x80 Sub", "Bass \xe2\x82\xac Sub", utf8 ("Bass \xe2\x82\xac Sub") },
-    };
-
-    for (const auto& pair : pairs)
+    for (const auto& pair : twinNames)
     {
         writePreset (user / (pair.otherBytes + ".kyv"), 10.0f);
         writePreset (user / (pair.utf8Bytes + ".kyv"), 20.0f);
@@ -611,7 +612,7 @@ TEST_F (EditorWithPresetFiles, ASaveUnderTheNameOfTwoPresetsReplacesTheLoadedOne
 
     start();
 
-    for (const auto& pair : pairs)
+    for (const auto& pair : twinNames)
     {
         SCOPED_TRACE (pair.shown);
         const auto other = user / (pair.otherBytes + ".kyv"), own = user / (pair.utf8Bytes + ".kyv");
@@ -656,34 +657,43 @@ TEST_F (EditorWithPresetFiles, ASaveUnderTheNameOfTwoPresetsReplacesTheLoadedOne
 // overwritten as itself.
 TEST_F (EditorWithPresetFiles, ASaveFromAnEarlierPresetWhoseNameItsImportedTwinTookSavesNothing)
 {
-    writePreset (earlierUser / "Caf\xe9.kyv", 10.0f);
-    writePreset (earlierUser / "Caf\xc3\xa9.kyv", 20.0f);
+    const std::vector<TwinNames> pairs { twinNames[0] };
+
+    for (const auto& pair : pairs)
+    {
+        writePreset (earlierUser / (pair.otherBytes + ".kyv"), 10.0f);
+        writePreset (earlierUser / (pair.utf8Bytes + ".kyv"), 20.0f);
+    }
+
     start();
 
-    const auto shown = utf8 ("Caf\xc3\xa9");
-    const auto earlier = earlierUser / "Caf\xe9.kyv", copy = user / "Caf\xc3\xa9.kyv";
-    ASSERT_TRUE (std::filesystem::exists (copy));
-    ASSERT_EQ (countRowsOf ("User/" + shown), 2);
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE (pair.shown);
+        const auto earlier = earlierUser / (pair.otherBytes + ".kyv"), copy = user / (pair.utf8Bytes + ".kyv");
+        ASSERT_TRUE (std::filesystem::exists (copy));
+        ASSERT_EQ (countRowsOf ("User/" + pair.shown), 2);
 
-    pickInMenu (earlier);
-    setTubeMix (77.0f);
-    auto said = saveThroughEditor (editor());
+        pickInMenu (earlier);
+        setTubeMix (77.0f);
+        auto said = saveThroughEditor (editor());
 
-    EXPECT_EQ (said.question, juce::String());
-    EXPECT_EQ (said.message, "Save Preset: Two preset files have this name. Nothing was saved.");
-    EXPECT_EQ (processor().getSlotPreset (active()).file, earlier);
+        EXPECT_EQ (said.question, juce::String());
+        EXPECT_EQ (said.message, "Save Preset: Two preset files have this name. Nothing was saved.");
+        EXPECT_EQ (processor().getSlotPreset (active()).file, earlier);
 
-    pickInMenu (copy);
-    EXPECT_FLOAT_EQ (tubeMix(), 20.0f) << "the copy was replaced";
-    setTubeMix (78.0f);
-    said = saveThroughEditor (editor());
+        pickInMenu (copy);
+        EXPECT_FLOAT_EQ (tubeMix(), 20.0f) << "the copy was replaced";
+        setTubeMix (78.0f);
+        said = saveThroughEditor (editor());
 
-    EXPECT_EQ (said.question, shown.quoted() + " already exists. Overwrite it?");
-    EXPECT_EQ (said.message, juce::String());
-    pickInMenu (earlier);
-    EXPECT_FLOAT_EQ (tubeMix(), 10.0f);
-    pickInMenu (copy);
-    EXPECT_NEAR (tubeMix(), 78.0f, 0.01f);
+        EXPECT_EQ (said.question, pair.shown.quoted() + " already exists. Overwrite it?");
+        EXPECT_EQ (said.message, juce::String());
+        pickInMenu (earlier);
+        EXPECT_FLOAT_EQ (tubeMix(), 10.0f);
+        pickInMenu (copy);
+        EXPECT_NEAR (tubeMix(), 78.0f, 0.01f);
+    }
 }
 
 namespace
