@@ -293,7 +293,10 @@ juce::StringArray problemsWithASetUpPastTheMemory()
 // and the limit then set stops the activation at one of the first, second or fourth.
 // The activation is refused, the input passes unchanged until a set-up succeeds,
 // and the plug-in then sounds as one that was only ever set up for 512 samples.
-juce::StringArray problemsWithAnActivationPastTheMemory (std::size_t headroomBytes)
+// So does an instance that played at 44.1 kHz before: had it kept its earlier
+// maximum, it would go on processing half prepared for the new set-up, changing
+// the input by 0.07.
+juce::StringArray problemsWithAnActivationPastTheMemory (std::size_t headroomBytes, bool playedBefore)
 {
     juce::StringArray problems;
     const auto state = stateWithHalfMixAndToneAfter();
@@ -301,6 +304,16 @@ juce::StringArray problemsWithAnActivationPastTheMemory (std::size_t headroomByt
 
     HostedPlugin hosted;
     RawPlugin plugin (*hosted.instance);
+
+    if (playedBefore)
+    {
+        if (plugin.setUp (44100.0, 512) != Steinberg::kResultOk || plugin.start() != Steinberg::kResultOk)
+            problems.add ("the set-up it played with was refused");
+
+        auto played = toneAtMinus12 (8 * 512, true, 44100.0);
+        plugin.processInBlocks (played, 512);
+        plugin.stop();
+    }
 
     if (plugin.setUp (sampleRate, 1 << 24) != Steinberg::kResultOk)
         problems.add ("the set-up of 2^24 samples was refused");
@@ -508,11 +521,12 @@ TEST (HostedZRXAudio, SetUpsAndActivationsPastTheMemoryAreRefused)
     EXPECT_EXIT (exitReporting (problemsWithASetUpPastTheMemory()), ::testing::ExitedWithCode (0), "");
 
     // Between the buffers the limit stops at, 65 MB or more on either side.
-    for (const std::size_t headroomMegabytes : { 64, 200, 400 })
-    {
-        SCOPED_TRACE ("an activation with " + juce::String (headroomMegabytes) + " MB to spare");
-        EXPECT_EXIT (exitReporting (problemsWithAnActivationPastTheMemory (headroomMegabytes << 20)), ::testing::ExitedWithCode (0), "");
-    }
+    for (const auto playedBefore : { false, true })
+        for (const std::size_t headroomMegabytes : { 64, 200, 400 })
+        {
+            SCOPED_TRACE (juce::String (playedBefore ? "after playing, " : "") + "an activation with " + juce::String (headroomMegabytes) + " MB to spare");
+            EXPECT_EXIT (exitReporting (problemsWithAnActivationPastTheMemory (headroomMegabytes << 20, playedBefore)), ::testing::ExitedWithCode (0), "");
+        }
 }
 
 TEST (HostedZRXAudio, ALongBlockBeforeAnySetUpPassesUnchanged)
