@@ -416,8 +416,9 @@ TEST (HostState, TheWrappersOwnPrivateDataStillRestoresTheHostBypass)
 // kResultFalse. Each loads whole: every parameter and the host bypass come back.
 // Before, reads of 1 or 1,000 bytes, a size 100 bytes short and a short last read
 // answered with kResultFalse left 5 of the 13 values at their defaults, and setState
-// answered kResultTrue. A stream that cannot be read whole is refused and changes
-// nothing.
+// answered kResultTrue. A stream that cannot be read whole is refused at its first
+// read and changes nothing: read on, a stream claiming a byte more than asked took
+// 524,161 reads, each a byte past its data, until the state reached 2 GiB.
 TEST (HostState, AStateHandedOverInPiecesLoadsWholeOrIsRefused)
 {
     HostedPlugin saved;
@@ -463,6 +464,10 @@ TEST (HostState, AStateHandedOverInPiecesLoadsWholeOrIsRefused)
 
         PiecewiseStream stream (state, c.stream);
         EXPECT_EQ (vst3Component (plugin)->setState (&stream), c.loads ? Steinberg::kResultTrue : Steinberg::kResultFalse);
+
+        // Each of the wrapper's readers starts with a seek.
+        if (! c.loads)
+            EXPECT_EQ (stream.getMostReadsFromOneSeek(), 1);
 
         const auto values = valuesCarriedIntoANewInstance (plugin);
 
