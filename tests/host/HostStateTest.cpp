@@ -145,6 +145,7 @@ juce::MemoryBlock privateTreeWithProperties (int count)
 // bytes that follow, with the sign in its top bit, then the value, little-endian.
 using CountBytes = std::vector<juce::uint8>;
 const CountBytes countOfOne { 0x01, 0x01 };
+const CountBytes countOfMinusOne { 0x81, 0x01 };
 const CountBytes countOfIntMin { 0x04, 0x00, 0x00, 0x00, 0x80 }; // 2^31, read as INT_MIN
 const CountBytes countOfMinusIntMin { 0x84, 0x00, 0x00, 0x00, 0x80 }; // -INT_MIN
 
@@ -362,6 +363,9 @@ TEST (HostState, CraftedPrivateDataNeitherCrashesNorFreezesTheHost)
         { "a property count of 2^31 before the bypass", withOneProperty (countOfIntMin, "Bypass", countOfOne), true, false },
         { "a property count of -INT_MIN before the bypass", withOneProperty (countOfMinusIntMin, "Bypass", countOfOne), true, false },
         { "the bypass with a value size of -INT_MIN", withOneProperty (countOfOne, "Bypass", countOfMinusIntMin), true, false },
+        // A count with its sign bit set counts no property: read without its sign,
+        // -1 would be 1, and the bypass after it taken.
+        { "a property count of -1 before the bypass", withOneProperty (countOfMinusOne, "Bypass", countOfOne), true, false },
         // Only the property named Bypass, the whole name, is the bypass.
         { "a one-byte property of another name, on", withOneProperty (countOfOne, "Mute", countOfOne), true, false },
         { "a property named BypassX, on", withOneProperty (countOfOne, "BypassX", countOfOne), true, false },
