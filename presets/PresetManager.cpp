@@ -531,6 +531,7 @@ bool PresetManager::loadPresetFile (const std::filesystem::path& file)
 
     addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
     ParameterTrees::readValuesAsNumbers (tree);
+    ParameterTrees::giveEveryParameterAValue (tree, parameters);
     parameters.replaceState (tree);
     return true;
 }
