@@ -150,7 +150,7 @@ bool BrasswickZRXAudioProcessor::resetSlotToDefaults (int slot)
     {
         auto tree = parameters.copyState();
         ParameterTrees::resetTreeToDefaults (tree, parameters);
-        ParameterTrees::stripSlotExclusions (tree);
+        ParameterTrees::stripSlotExclusions (tree, parameters);
 
         juce::MemoryBlock blob;
 
@@ -207,7 +207,7 @@ bool BrasswickZRXAudioProcessor::setSlotState (int slot, const juce::MemoryBlock
             return false;
 
         auto tree = SavedState::readSlotTree (blob);
-        ParameterTrees::stripSlotExclusions (tree);
+        ParameterTrees::stripSlotExclusions (tree, parameters);
 
         juce::MemoryBlock stripped;
 
@@ -335,7 +335,7 @@ void BrasswickZRXAudioProcessor::storeCurrentStateInSlot (juce::MemoryBlock& out
     try
     {
         auto tree = parameters.copyState();
-        ParameterTrees::stripSlotExclusions (tree);
+        ParameterTrees::stripSlotExclusions (tree, parameters);
 
         juce::MemoryBlock written;
         ParameterTrees::treeToBinary (tree, written);
@@ -366,15 +366,15 @@ bool BrasswickZRXAudioProcessor::applyParameterTree (juce::ValueTree tree)
         return false;
 
     SavedState::migrateFilterOffSentinels (tree);
-    ParameterTrees::stripSlotExclusions (tree);
+    ParameterTrees::stripSlotExclusions (tree, parameters);
     ParameterTrees::holdValuesInRange (tree, parameters);
 
     const auto current = parameters.copyState();
     ParameterTrees::carryOverParam (current, tree, ParameterIds::bypassOn);
 
-    // A parameter the tree does not name takes its default (a value that is no
-    // finite number was dropped when the tree was read), so one tree always gives
-    // one sound, whatever the instance held before.
+    // A parameter the tree does not name has its default in it now (a value that
+    // is no finite number was dropped when the tree was read), so one tree always
+    // gives one sound and one state, whatever the instance held before.
     parameters.replaceState (tree);
     moveSwitchesToTheirSteps();
     requestUIUpdate();

@@ -141,7 +141,7 @@ void BrasswickZRXAudioProcessor::restoreSlotBlobs (const juce::XmlElement& state
         if (auto* child = state.getChildByName (slotTags[slot]))
             SavedState::decodeBase64Block (child->getAllSubText(), blob, SavedState::maxSlotBytes);
 
-        SavedState::normaliseSlotState (blob);
+        SavedState::normaliseSlotState (blob, parameters);
 
         const juce::SpinLock::ScopedLockType lock (slotStateLock);
         blobOf (*this, slot).swapWith (blob);

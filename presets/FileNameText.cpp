@@ -85,7 +85,12 @@ juce::String textOfBytes (std::string_view all)
 
 bool isUtf8 (const std::filesystem::path& path)
 {
-    return UntrustedXmlText::isStrictUtf8 (bytesOf (path));
+    return isUtf8Bytes (bytesOf (path));
+}
+
+bool isUtf8Bytes (std::string_view pathBytes)
+{
+    return UntrustedXmlText::isStrictUtf8 (pathBytes);
 }
 
 std::filesystem::path pathOf (const juce::String& text)

@@ -28,6 +28,7 @@ std::string bytesOf (const std::filesystem::path& path);
 
 // The path's bytes are UTF-8 throughout, so that its text names it.
 bool isUtf8 (const std::filesystem::path& path);
+bool isUtf8Bytes (std::string_view pathBytes);
 
 // The path a text names, its characters written as UTF-8.
 std::filesystem::path pathOf (const juce::String& text);

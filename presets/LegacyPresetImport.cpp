@@ -1,6 +1,18 @@
 #include "LegacyPresetImport.h"
 
+#include "PresetFileReader.h"
 #include "PresetPaths.h"
+
+namespace
+{
+// Its copy would never load, and copying it could take as long as its size says.
+bool isLargerThanTheReaderTakes (const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size (file, error);
+    return ! error && size > (std::uintmax_t) PresetFileReader::maxFileBytes;
+}
+} // namespace
 
 LegacyPresetImport::LegacyPresetImport (ImportRecord::Keys& recordToAddTo, const juce::File& markWhileCopying)
     : record (recordToAddTo)
@@ -15,7 +27,7 @@ bool LegacyPresetImport::isRecorded (const std::string& key) const
 
 void LegacyPresetImport::offer (const std::string& key, const std::filesystem::path& earlierFile, const juce::File& target)
 {
-    if (target == juce::File())
+    if (target == juce::File() || isLargerThanTheReaderTakes (earlierFile))
         return;
 
     if (const auto staged = copyForTarget.find (target); staged != copyForTarget.end())

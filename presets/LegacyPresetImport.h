@@ -23,7 +23,8 @@ public:
     bool isRecorded (const std::string& key) const;
 
     // For a key that is not recorded yet; the first file offered for a target
-    // is the one copied there.
+    // is the one copied there. A file larger than the preset reader takes stays
+    // where it is, unrecorded, and is listed from there.
     void offer (const std::string& key, const std::filesystem::path& earlierFile, const juce::File& target);
 
     // As offer, once every file offered with offer() has been: for a file whose

@@ -216,7 +216,10 @@ void PresetManager::importLegacyPresets()
         import.removePlacedCopies();
 }
 
-// Each earlier preset arrives under the text of its path, written as UTF-8.
+// Each earlier preset arrives under the text of its path, written as UTF-8. A path
+// that is no UTF-8 reads as another path's text: the file named by that text
+// itself takes the target, whichever the folder lists first, and the other stays
+// listed from its own folder under its own bytes.
 void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, LegacyPresetImport& import) const
 {
     const auto earlierFolder = PresetPaths::filesystemPathOf (legacyFolder);
@@ -231,10 +234,16 @@ void PresetManager::importLegacyUserPresets (const juce::File& legacyFolder, Leg
         if (key.empty() || import.isRecorded (key))
             continue;
 
-        const auto relativePath = FileNameText::textOfBytes (PresetPaths::relativeBytes (file.native(), source.native()).value_or (std::string()));
+        const auto relativeBytes = PresetPaths::relativeBytes (file.native(), source.native()).value_or (std::string());
+        const auto relativePath = FileNameText::textOfBytes (relativeBytes);
 
-        if (relativePath.isNotEmpty() && PresetPaths::isPlainRelativePath (relativePath))
+        if (relativePath.isEmpty() || ! PresetPaths::isPlainRelativePath (relativePath))
+            continue;
+
+        if (FileNameText::isUtf8Bytes (relativeBytes))
             import.offer (key, file, PresetPaths::childInside (target, relativePath));
+        else
+            import.offerAfterOthers (key, file, PresetPaths::childInside (target, relativePath));
     }
 }
 
@@ -259,8 +268,9 @@ void PresetManager::importLegacyTopLevelPresets (const juce::File& legacyFolder,
         const auto target = PresetPaths::childInside (presetsFolder, clean + PresetPaths::presetExtension);
 
         // A name that needs no cleaning takes its own target before any name that
-        // cleans to it, so that each of the two keeps an id of its own.
-        if (clean == name)
+        // cleans to it, so that each of the two keeps an id of its own; a name that
+        // is no UTF-8 needed its text made.
+        if (clean == name && FileNameText::isUtf8 (file.filename()))
             import.offer (key, file, target);
         else
             import.offerAfterOthers (key, file, target);
@@ -567,6 +577,7 @@ bool PresetManager::loadPresetFile (const std::filesystem::path& file)
 
     addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
     ParameterTrees::readValuesAsNumbers (tree);
+    ParameterTrees::giveEveryParameterAValue (tree, parameters);
     parameters.replaceState (tree);
     return true;
 }

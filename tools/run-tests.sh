@@ -52,9 +52,9 @@ thread() {
 # bundle built the same way the host's state loads (crafted private data at the
 # end of a state, counts of INT_MIN in it, states handed over in pieces), blocks
 # longer than prepared, set-ups without room for a sample or at sample rates that
-# are not finite or out of range, the lowest and highest rates taken and starts
-# under the host's bypass: no access outside the data, no use after free, no
-# leak, no undefined behaviour. Meanwhile the loaders run
+# are not finite or out of range, the lowest and highest rates taken, the rates
+# validators try, and starts under the host's bypass: no access outside the data,
+# no use after free, no leak, no undefined behaviour. Meanwhile the loaders run
 # under libFuzzer for a minute each: any crash, leak, undefined behaviour or
 # timeout fails the run.
 fuzzer() {
@@ -65,7 +65,7 @@ fuzzer() {
     local fuzzing=$! failed=0
     run_test_program fuzzer zrx_editor_tests || failed=1
     run_test_program fuzzer zrx_tests || failed=1
-    run_test_program fuzzer zrx_host_tests 'HostState.*:HostPresetFolders.*:HostedZRXAudio.*Long*:HostedZRXAudio.ImpossibleSetUps*:HostedZRXAudio.TheLowestAndHighest*:HostedZRXAudio.AStart*' || failed=1
+    run_test_program fuzzer zrx_host_tests 'HostState.*:HostPresetFolders.*:HostedZRXAudio.*Long*:HostedZRXAudio.ImpossibleSetUps*:HostedZRXAudio.TheLowestAndHighest*:HostedZRXAudio.TheValidatorsRates*:HostedZRXAudio.AStart*' || failed=1
     wait "$fuzzing" || failed=1
     return "$failed"
 }

@@ -32,8 +32,9 @@ struct FilterDesignSmoothers
 };
 
 // Second-order designs in the framework's array form, normalised by a0 when
-// assigned to a coefficients object. Fixed frequencies are held below Nyquist so
-// that every design stays stable down to 8 kHz.
+// assigned to a coefficients object. Fixed frequencies are held at 0.45 of the
+// sample rate where they would pass it, so that every design stays stable at any
+// rate the plug-in takes.
 namespace FilterDesigns
 {
 using Design = std::array<float, 6>;

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Shapers.h"
 
+#include <algorithm>
 #include <cmath>
 
 TubeTapeStages::TimeConstants TubeTapeStages::TimeConstants::at (float sampleRate)
@@ -50,6 +51,7 @@ constexpr float lowpassDepth = 0.3f;
 constexpr float lowpassLimit = 0.08f;
 constexpr float lowpassHighestHz = 18000.0f;
 constexpr float lowpassRangeHz = 6000.0f;
+constexpr float lowestLowpassExponent = -6.1f;
 
 inline float gainOfDb (float db) noexcept
 {
@@ -85,8 +87,11 @@ TubeTapeStages::TapeValues TubeTapeStages::makeTapeValues (float tape) noexcept
 float TubeTapeStages::tapeLowpassPole (float cutoff, float sampleRate) noexcept
 {
     // The [4/4] Pade approximation of e^G: stays inside the unit circle for every
-    // negative G, so the pole is stable at any sample rate.
-    const auto g = -6.2831855f * cutoff / sampleRate;
+    // negative G, so the pole is stable at any sample rate. Below its lowest
+    // value, at G = -6.1 (a cut-off near the sample rate), it climbs back towards
+    // 1, which would turn a cut-off past Nyquist into a low-pass deep in the band:
+    // G is held there, and the low-pass stays open.
+    const auto g = std::max (-6.2831855f * cutoff / sampleRate, lowestLowpassExponent);
     return ((((g + 20.0f) * g + 180.0f) * g + 840.0f) * g + 1680.0f) / ((((g - 20.0f) * g + 180.0f) * g - 840.0f) * g + 1680.0f);
 }
 

@@ -20,13 +20,20 @@ bool isParameterId (const juce::String& id)
     return std::any_of (ParameterIds::all.begin(), ParameterIds::all.end(), [&] (const char* candidate)
                         { return id == candidate; });
 }
+
+float defaultValueOf (const juce::RangedAudioParameter& parameter)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const auto normalised = juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue());
+    return range.snapToLegalValue (range.convertFrom0to1 (normalised));
+}
 } // namespace
 
-void stripSlotExclusions (juce::ValueTree& tree)
+void stripSlotExclusions (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
 {
     keepSlotContent (tree);
+    giveEveryParameterAValue (tree, parameters);
     removeParamWithId (tree, ParameterIds::bypassOn);
-    addParamIfMissing (tree, ParameterIds::tonePost, 0.0f);
 }
 
 void keepSlotContent (juce::ValueTree& tree)
@@ -65,29 +72,6 @@ void removeParamWithId (juce::ValueTree& tree, const juce::String& id)
             tree.removeChild (i, nullptr);
 }
 
-bool containsParamWithId (const juce::ValueTree& tree, const juce::String& id)
-{
-    if (isParamWithId (tree, id))
-        return true;
-
-    for (const auto& child : tree)
-        if (containsParamWithId (child, id))
-            return true;
-
-    return false;
-}
-
-void addParamIfMissing (juce::ValueTree& tree, const juce::String& id, float value)
-{
-    if (! tree.isValid() || containsParamWithId (tree, id))
-        return;
-
-    juce::ValueTree param (paramType);
-    param.setProperty (idProperty, id, nullptr);
-    param.setProperty (valueProperty, value, nullptr);
-    tree.appendChild (param, nullptr);
-}
-
 bool carryOverParam (const juce::ValueTree& current, juce::ValueTree& loaded, const juce::String& id)
 {
     removeParamWithId (loaded, id);
@@ -111,11 +95,7 @@ void resetTreeToDefaults (juce::ValueTree& tree, juce::AudioProcessorValueTreeSt
         if (child.hasType (paramType))
         {
             if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
-            {
-                const auto& range = parameter->getNormalisableRange();
-                const auto normalised = juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue());
-                child.setProperty (valueProperty, range.snapToLegalValue (range.convertFrom0to1 (normalised)), nullptr);
-            }
+                child.setProperty (valueProperty, defaultValueOf (*parameter), nullptr);
         }
 
         resetTreeToDefaults (child, parameters);
@@ -142,6 +122,43 @@ void readValuesAsNumbers (juce::ValueTree& tree)
         }
 
         readValuesAsNumbers (child);
+    }
+}
+
+void giveEveryParameterAValue (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters)
+{
+    if (! tree.isValid())
+        return;
+
+    for (const auto* id : ParameterIds::all)
+    {
+        const auto* parameter = parameters.getParameter (id);
+
+        if (parameter == nullptr)
+            continue;
+
+        juce::ValueTree taken;
+
+        for (auto i = tree.getNumChildren(); --i >= 0;)
+        {
+            if (tree.getChild (i).getProperty (idProperty).toString() != id)
+                continue;
+
+            if (taken.isValid())
+                tree.removeChild (i, nullptr);
+            else
+                taken = tree.getChild (i);
+        }
+
+        if (! taken.isValid())
+        {
+            taken = juce::ValueTree (paramType);
+            taken.setProperty (idProperty, id, nullptr);
+            tree.appendChild (taken, nullptr);
+        }
+
+        if (! taken.hasProperty (valueProperty))
+            taken.setProperty (valueProperty, defaultValueOf (*parameter), nullptr);
     }
 }
 

@@ -242,7 +242,7 @@ BaselineValues parseBaselineList (const juce::String& text)
     return values;
 }
 
-void normaliseSlotState (juce::MemoryBlock& blob)
+void normaliseSlotState (juce::MemoryBlock& blob, juce::AudioProcessorValueTreeState& parameters)
 {
     if (blob.isEmpty())
         return;
@@ -255,7 +255,7 @@ void normaliseSlotState (juce::MemoryBlock& blob)
         return;
 
     migrateFilterOffSentinels (tree);
-    ParameterTrees::stripSlotExclusions (tree);
+    ParameterTrees::stripSlotExclusions (tree, parameters);
 
     if (auto xml = tree.createXml())
         juce::AudioProcessor::copyXmlToBinary (*xml, blob);

@@ -68,10 +68,10 @@ juce::String storablePresetName (const juce::String& name);
 juce::String formatBaselineList (const BaselineValues& values);
 BaselineValues parseBaselineList (const juce::String& text);
 
-// Rewrites a stored slot blob in the current form (migrated, holding only what the
-// slot uses); a blob that cannot be read, or holds a tree of another type, stays as
-// it is.
-void normaliseSlotState (juce::MemoryBlock& blob);
+// Rewrites a stored slot blob in the current form (migrated, in the form a slot
+// stores, ParameterTrees::stripSlotExclusions); a blob that cannot be read, or holds
+// a tree of another type, stays as it is.
+void normaliseSlotState (juce::MemoryBlock& blob, juce::AudioProcessorValueTreeState& parameters);
 
 // Brings a parameter tree without the "off" encoding marker to it: a low cut at
 // 10 Hz and a high cut at 20000 Hz meant "off" in the earlier encoding.

@@ -15,7 +15,7 @@ void applyAsSlotBlob (BrasswickZRXAudioProcessor& processor, const juce::String&
 
     processor.isValidStateBlob (blob);
     processor.setSlotState (slot, blob);
-    SavedState::normaliseSlotState (blob);
+    SavedState::normaliseSlotState (blob, processor.parameters);
 }
 
 void applyInsideState (BrasswickZRXAudioProcessor& processor, const juce::String& text, int slot)

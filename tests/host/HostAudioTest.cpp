@@ -22,8 +22,8 @@ void fillWithSines (juce::AudioBuffer<float>& buffer, int startSample)
             buffer.setSample (channel, i, 0.25f * std::sin (0.05f * (float) (startSample + i) * (float) (channel + 1)));
 }
 
-// A 1 kHz sine at -12 dBFS, on both channels or on the left one alone.
-juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false, double rate = sampleRate)
+// A sine at -12 dBFS, 1 kHz unless given, on both channels or on the left one alone.
+juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false, double rate = sampleRate, double frequency = 1000.0)
 {
     juce::AudioBuffer<float> buffer (2, numSamples);
     buffer.clear();
@@ -31,7 +31,7 @@ juce::AudioBuffer<float> toneAtMinus12 (int numSamples, bool leftOnly = false, d
 
     for (int channel = 0; channel < (leftOnly ? 1 : 2); ++channel)
         for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / rate));
+            buffer.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate));
 
     return buffer;
 }
@@ -293,7 +293,10 @@ juce::StringArray problemsWithASetUpPastTheMemory()
 // and the limit then set stops the activation at one of the first, second or fourth.
 // The activation is refused, the input passes unchanged until a set-up succeeds,
 // and the plug-in then sounds as one that was only ever set up for 512 samples.
-juce::StringArray problemsWithAnActivationPastTheMemory (std::size_t headroomBytes)
+// So does an instance that played at 44.1 kHz before: had it kept its earlier
+// maximum, it would go on processing half prepared for the new set-up, changing
+// the input by 0.07.
+juce::StringArray problemsWithAnActivationPastTheMemory (std::size_t headroomBytes, bool playedBefore)
 {
     juce::StringArray problems;
     const auto state = stateWithHalfMixAndToneAfter();
@@ -301,6 +304,16 @@ juce::StringArray problemsWithAnActivationPastTheMemory (std::size_t headroomByt
 
     HostedPlugin hosted;
     RawPlugin plugin (*hosted.instance);
+
+    if (playedBefore)
+    {
+        if (plugin.setUp (44100.0, 512) != Steinberg::kResultOk || plugin.start() != Steinberg::kResultOk)
+            problems.add ("the set-up it played with was refused");
+
+        auto played = toneAtMinus12 (8 * 512, true, 44100.0);
+        plugin.processInBlocks (played, 512);
+        plugin.stop();
+    }
 
     if (plugin.setUp (sampleRate, 1 << 24) != Steinberg::kResultOk)
         problems.add ("the set-up of 2^24 samples was refused");
@@ -405,7 +418,7 @@ TEST (HostedZRXAudio, TheSmallestMaximaAreTakenAndSoundAsTheUsualOne)
 
 // A set-up the plug-in cannot run with is refused, and the plug-in sounds as
 // without it, after a sound set-up or none: a maximum block size below one sample
-// (before, a tone on the left came out as silence), and a sample rate outside 8 kHz
+// (before, a tone on the left came out as silence), and a sample rate outside 1 kHz
 // to 1,536 kHz or not a number (before, 0, a negative rate and 1e-300 were taken
 // and gave silence, and NaN, infinity and 1e300 an int conversion out of range).
 TEST (HostedZRXAudio, ImpossibleSetUpsAreRefused)
@@ -419,7 +432,7 @@ TEST (HostedZRXAudio, ImpossibleSetUpsAreRefused)
         { std::numeric_limits<double>::quiet_NaN(), 512 },
         { std::numeric_limits<double>::infinity(), 512 },
         { 1.0e-300, 512 },
-        { 7999.0, 512 },
+        { 999.0, 512 },
         { 1537000.0, 512 },
         { 1.0e300, 512 },
     };
@@ -442,8 +455,8 @@ TEST (HostedZRXAudio, ImpossibleSetUpsAreRefused)
     }
 }
 
-// The lowest and highest rates taken sound as 48 kHz does: a 1 kHz tone comes out
-// at the same level (measured at 8 kHz, 48 kHz and 1,536 kHz: 0.224 rms).
+// The lowest and highest rates taken sound as 48 kHz does: a 100 Hz tone comes out
+// at the same level (measured at 1 kHz, 48 kHz and 1,536 kHz: 0.265 rms).
 TEST (HostedZRXAudio, TheLowestAndHighestRatesTakenSoundAsAt48kHz)
 {
     const auto outputRms = [] (double rate)
@@ -454,7 +467,7 @@ TEST (HostedZRXAudio, TheLowestAndHighestRatesTakenSoundAsAt48kHz)
         EXPECT_EQ (plugin.start(), Steinberg::kResultOk);
 
         // Half a second, of which the last half is measured, once the ramps are done.
-        auto signal = toneAtMinus12 ((int) rate / 2, false, rate);
+        auto signal = toneAtMinus12 ((int) rate / 2, false, rate, 100.0);
         plugin.processInBlocks (signal, 512);
         plugin.stop();
         const auto half = signal.getNumSamples() / 2;
@@ -464,8 +477,36 @@ TEST (HostedZRXAudio, TheLowestAndHighestRatesTakenSoundAsAt48kHz)
     const auto at48kHz = outputRms (sampleRate);
     ASSERT_GT (at48kHz, 0.1f);
 
-    for (const auto rate : { 8000.0, 1536000.0 })
+    for (const auto rate : { 1000.0, 1536000.0 })
         EXPECT_NEAR (juce::Decibels::gainToDecibels (outputRms (rate) / at48kHz), 0.0f, 0.1f) << rate << " Hz";
+}
+
+// The rates that hosts' validators try, each set up, activated and processed in
+// turn by one instance, as they do it: each is taken and gives finite output
+// that carries the tone. Before, 1,234.5678 Hz was refused.
+TEST (HostedZRXAudio, TheValidatorsRatesAreEachSetUpAndProcessed)
+{
+    HostedPlugin hosted;
+    ASSERT_NE (hosted.instance, nullptr);
+    RawPlugin plugin (*hosted.instance);
+
+    for (const auto rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 384000.0, 1234.5678, 12345.678, 123456.78, 1234567.8 })
+    {
+        SCOPED_TRACE (juce::String (rate, 4) + " Hz");
+        ASSERT_EQ (plugin.setUp (rate, 1024), Steinberg::kResultOk);
+        ASSERT_EQ (plugin.start(), Steinberg::kResultOk);
+
+        // At least a tenth of a second of a 100 Hz tone, in blocks of 1,024.
+        auto signal = toneAtMinus12 (std::max (4 * 1024, (int) rate / 10), false, rate, 100.0);
+        plugin.processInBlocks (signal, 1024);
+        plugin.stop();
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_TRUE (TestSignals::allFinite (signal.getReadPointer (channel), signal.getNumSamples())) << channel;
+            EXPECT_GT (signal.getMagnitude (channel, 0, signal.getNumSamples()), 0.1f) << channel;
+        }
+    }
 }
 
 // No exception crosses the plug-in's interface (before, std::bad_alloc did, and the
@@ -480,11 +521,12 @@ TEST (HostedZRXAudio, SetUpsAndActivationsPastTheMemoryAreRefused)
     EXPECT_EXIT (exitReporting (problemsWithASetUpPastTheMemory()), ::testing::ExitedWithCode (0), "");
 
     // Between the buffers the limit stops at, 65 MB or more on either side.
-    for (const std::size_t headroomMegabytes : { 64, 200, 400 })
-    {
-        SCOPED_TRACE ("an activation with " + juce::String (headroomMegabytes) + " MB to spare");
-        EXPECT_EXIT (exitReporting (problemsWithAnActivationPastTheMemory (headroomMegabytes << 20)), ::testing::ExitedWithCode (0), "");
-    }
+    for (const auto playedBefore : { false, true })
+        for (const std::size_t headroomMegabytes : { 64, 200, 400 })
+        {
+            SCOPED_TRACE (juce::String (playedBefore ? "after playing, " : "") + "an activation with " + juce::String (headroomMegabytes) + " MB to spare");
+            EXPECT_EXIT (exitReporting (problemsWithAnActivationPastTheMemory (headroomMegabytes << 20, playedBefore)), ::testing::ExitedWithCode (0), "");
+        }
 }
 
 TEST (HostedZRXAudio, ALongBlockBeforeAnySetUpPassesUnchanged)

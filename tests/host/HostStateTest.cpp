@@ -145,6 +145,7 @@ juce::MemoryBlock privateTreeWithProperties (int count)
 // bytes that follow, with the sign in its top bit, then the value, little-endian.
 using CountBytes = std::vector<juce::uint8>;
 const CountBytes countOfOne { 0x01, 0x01 };
+const CountBytes countOfMinusOne { 0x81, 0x01 };
 const CountBytes countOfIntMin { 0x04, 0x00, 0x00, 0x00, 0x80 }; // 2^31, read as INT_MIN
 const CountBytes countOfMinusIntMin { 0x84, 0x00, 0x00, 0x00, 0x80 }; // -INT_MIN
 
@@ -362,6 +363,9 @@ TEST (HostState, CraftedPrivateDataNeitherCrashesNorFreezesTheHost)
         { "a property count of 2^31 before the bypass", withOneProperty (countOfIntMin, "Bypass", countOfOne), true, false },
         { "a property count of -INT_MIN before the bypass", withOneProperty (countOfMinusIntMin, "Bypass", countOfOne), true, false },
         { "the bypass with a value size of -INT_MIN", withOneProperty (countOfOne, "Bypass", countOfMinusIntMin), true, false },
+        // A count with its sign bit set counts no property: read without its sign,
+        // -1 would be 1, and the bypass after it taken.
+        { "a property count of -1 before the bypass", withOneProperty (countOfMinusOne, "Bypass", countOfOne), true, false },
         // Only the property named Bypass, the whole name, is the bypass.
         { "a one-byte property of another name, on", withOneProperty (countOfOne, "Mute", countOfOne), true, false },
         { "a property named BypassX, on", withOneProperty (countOfOne, "BypassX", countOfOne), true, false },
@@ -416,8 +420,9 @@ TEST (HostState, TheWrappersOwnPrivateDataStillRestoresTheHostBypass)
 // kResultFalse. Each loads whole: every parameter and the host bypass come back.
 // Before, reads of 1 or 1,000 bytes, a size 100 bytes short and a short last read
 // answered with kResultFalse left 5 of the 13 values at their defaults, and setState
-// answered kResultTrue. A stream that cannot be read whole is refused and changes
-// nothing.
+// answered kResultTrue. A stream that cannot be read whole is refused at its first
+// read and changes nothing: read on, a stream claiming a byte more than asked took
+// 524,161 reads, each a byte past its data, until the state reached 2 GiB.
 TEST (HostState, AStateHandedOverInPiecesLoadsWholeOrIsRefused)
 {
     HostedPlugin saved;
@@ -463,6 +468,10 @@ TEST (HostState, AStateHandedOverInPiecesLoadsWholeOrIsRefused)
 
         PiecewiseStream stream (state, c.stream);
         EXPECT_EQ (vst3Component (plugin)->setState (&stream), c.loads ? Steinberg::kResultTrue : Steinberg::kResultFalse);
+
+        // Each of the wrapper's readers starts with a seek.
+        if (! c.loads)
+            EXPECT_EQ (stream.getMostReadsFromOneSeek(), 1);
 
         const auto values = valuesCarriedIntoANewInstance (plugin);
 

@@ -23,6 +23,7 @@ Steinberg::tresult PLUGIN_API PiecewiseStream::queryInterface (const Steinberg::
 
 Steinberg::tresult PLUGIN_API PiecewiseStream::read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead)
 {
+    mostReadsFromOneSeek = std::max (mostReadsFromOneSeek, ++readsSinceSeek);
     const auto wanted = (size_t) std::max (0, numBytes);
     const auto count = std::min ({ wanted, (size_t) behaviour.maxBytesPerRead, state.getSize() - position });
     std::memcpy (buffer, static_cast<const char*> (state.getData()) + position, count);
@@ -40,6 +41,7 @@ Steinberg::tresult PLUGIN_API PiecewiseStream::seek (Steinberg::int64 newPositio
         return Steinberg::kInvalidArgument;
 
     position = (size_t) newPosition;
+    readsSinceSeek = 0;
 
     if (result != nullptr)
         *result = newPosition;

@@ -39,8 +39,12 @@ public:
     Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override;
     Steinberg::tresult PLUGIN_API setStreamSize (Steinberg::int64) override { return Steinberg::kNotImplemented; }
 
+    // The most reads between two seeks: a reader seeks to the start, then reads.
+    int getMostReadsFromOneSeek() const noexcept { return mostReadsFromOneSeek; }
+
 private:
     const juce::MemoryBlock& state;
     const Behaviour behaviour;
     size_t position = 0;
+    int readsSinceSeek = 0, mostReadsFromOneSeek = 0;
 };

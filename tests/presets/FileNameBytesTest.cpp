@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 // File names are bytes. These tests name files with bytes that are no UTF-8, as an
 // archive made on another system leaves them: each must be read as one text, never
@@ -143,6 +144,72 @@ TEST_F (FileNameBytes, EveryEarlierPresetIsImportedAsItselfAndADeletedOneStaysDe
 
     for (const auto& [source, target] : imports)
         EXPECT_FALSE (target.exists()) << target.getFullPathName() << " came back";
+}
+
+// Of two earlier presets whose names read alike, the one whose name is the text
+// itself takes the copy's place however its folder orders the two, and the other
+// stays listed from its own folder: after every start each is listed and loads its
+// own sound, and once the user deletes the copy, that sound stays deleted.
+TEST_F (FileNameBytes, OfTwoEarlierPresetsWhoseNamesReadAlikeTheOneNamedByTheTextTakesItsPlace)
+{
+    struct Twins
+    {
+        std::string notUtf8, utf8;
+    };
+
+    const std::vector<Twins> twins {
+        { "Bass \x80", "Bass \xe2\x82\xac" },
+        { "Bass\xb2", "Bass\xc2\xb2" },
+        { "User/Bass \x80", "User/Bass \xe2\x82\xac" },
+        { "User/Bank \x80/Kick", "User/Bank \xe2\x82\xac/Kick" },
+        { "Caf\xe9", "Caf\xc3\xa9" }, // here the UTF-8 name comes first
+    };
+
+    const auto preset = [] (int tube)
+    { return "<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\"><PARAM id=\"tubeMix\" value=\"" + std::to_string (tube) + "\"/></ZRXParamsV3_RESET>"; };
+
+    for (const auto& pair : twins)
+    {
+        writeBytes (pathIn (earlier, pair.notUtf8 + ".kyv"), preset (31));
+        writeBytes (pathIn (earlier, pair.utf8 + ".kyv"), preset (47));
+    }
+
+    const auto soundsListedAs = [this] (PresetManager& store, const std::string& id)
+    {
+        PresetListReader reader;
+        reader.refresh (store);
+        std::multiset<float> tubes;
+
+        for (const auto& entry : reader.entries())
+            if (entry.id == utf8 (id.c_str()) && store.loadPresetFile (entry.file.path()))
+                tubes.insert (host.valueOf ("tubeMix"));
+
+        return tubes;
+    };
+
+    for (const auto* start : { "first start", "later start" })
+    {
+        SCOPED_TRACE (start);
+        auto store = makeStore();
+
+        for (const auto& pair : twins)
+        {
+            EXPECT_EQ (readBytes (pathIn (presets, pair.utf8 + ".kyv")), preset (47)) << pair.utf8;
+            EXPECT_EQ (soundsListedAs (*store, pair.utf8), (std::multiset<float> { 31.0f, 47.0f })) << pair.utf8;
+        }
+    }
+
+    for (const auto& pair : twins)
+        ASSERT_TRUE (std::filesystem::remove (pathIn (presets, pair.utf8 + ".kyv"))) << pair.utf8;
+
+    for (const auto* start : { "start after the delete", "later start" })
+    {
+        SCOPED_TRACE (start);
+        auto store = makeStore();
+
+        for (const auto& pair : twins)
+            EXPECT_EQ (soundsListedAs (*store, pair.utf8), std::multiset<float> { 31.0f }) << pair.utf8;
+    }
 }
 
 // Each file is listed once, under the text of its path, with its own file: files

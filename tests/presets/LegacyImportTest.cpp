@@ -3,11 +3,14 @@
 #include "presets/FileNameText.h"
 #include "presets/FileLock.h"
 #include "presets/ImportRecord.h"
+#include "presets/PresetFileReader.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetPaths.h"
 #include "support/DrivenClock.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -278,6 +281,42 @@ TEST_F (LegacyImport, AKeyIsRecordedOnlyWhenItsOwnBytesAreAtTheTarget)
     }
 }
 
+// An earlier file larger than the preset reader takes would never load from its
+// copy: it stays in its own folder, with nothing of it copied, at every start. One
+// the reader takes at its very largest is imported. The huge ones are sparse, so
+// that only a copy would put their size on the disk.
+TEST_F (LegacyImport, AnEarlierFileLargerThanTheReaderTakesStaysWhereItIs)
+{
+    const auto text = juce::String ("<ZRXParamsV3_RESET filterOffSentinelsVersion=\"1\"><PARAM id=\"tubeMix\" value=\"31\"/></ZRXParamsV3_RESET>");
+    const auto padded = [&text] (juce::int64 size)
+    { return text + juce::String::repeatedString (" ", (int) size - text.length()); };
+
+    const auto largest = PresetFileReader::maxFileBytes;
+    writeText (userLegacy.getChildFile ("User/Largest.kyv"), padded (largest));
+    writeText (userLegacy.getChildFile ("User/One Byte More.kyv"), padded (largest + 1));
+
+    for (const auto* huge : { "User/Huge.kyv", "User/Bank/Huge.kyv", "Huge.kyv" })
+    {
+        writeText (userLegacy.getChildFile (huge), text);
+        std::filesystem::resize_file (PresetPaths::filesystemPathOf (userLegacy.getChildFile (huge)), 100 << 20);
+    }
+
+    for (const auto* start : { "first start", "later start" })
+    {
+        SCOPED_TRACE (start);
+        const auto store = makeStore();
+
+        EXPECT_EQ (store->readImportedLegacyPresets(), PresetManager::ImportedPresets { "User/Largest.kyv" });
+        EXPECT_EQ (relativeFilesBelow (presetsFolder().getChildFile ("User")).joinIntoString (", "), "Largest.kyv");
+        EXPECT_FALSE (presetsFolder().getChildFile ("Huge.kyv").exists());
+        EXPECT_EQ (userLegacy.getChildFile ("User/Huge.kyv").getSize(), 100 << 20);
+
+        // The copy loads; the file one byte longer does not load from its own place.
+        EXPECT_TRUE (store->loadPresetFile (presetsFolder().getChildFile ("User/Largest.kyv")));
+        EXPECT_FALSE (store->loadPresetFile (userLegacy.getChildFile ("User/One Byte More.kyv")));
+    }
+}
+
 // Paths with line breaks, a '%' or what reads like an escape: each is recorded as it
 // is, so that its import, once deleted, stays deleted.
 TEST_F (LegacyImport, EveryPathIsRecordedSoADeletedImportStaysDeleted)
@@ -523,8 +562,10 @@ TEST_F (LegacyImportInAnotherProcess, AnImportWhoseRecordCannotBeWrittenIsMadeAg
 }
 
 // A first start ended in the middle of its import, as a host crash ends it: here a
-// write past a file-size limit ends the process while it copies the long preset,
-// the last, after it staged the others. The next start removes the temporaries that
+// write past a file-size limit of nothing ends the process while it copies the
+// long preset, the last, after it staged the others, which are empty. (A write
+// that begins below the limit is cut short instead, and a preset the import takes
+// is copied with one write.) The next start removes the temporaries that
 // import left, and nothing else, however alike its name, and imports everything. A
 // start after an import that ended well looks for none.
 TEST_F (LegacyImportInAnotherProcess, AStartRemovesTheTemporariesThatAnImportEndedByACrashLeft)
@@ -535,9 +576,9 @@ TEST_F (LegacyImportInAnotherProcess, AStartRemovesTheTemporariesThatAnImportEnd
         keys.insert (("User/Bank/Preset " + juce::String (i) + ".kyv").toStdString());
 
     for (const auto& key : keys)
-        writeText (earlier.getChildFile (key), key == "Long.kyv" ? juce::String::repeatedString ("long ", 20000) : key);
+        writeText (earlier.getChildFile (key), key == "Long.kyv" ? juce::String::repeatedString ("long ", 10000) : juce::String());
 
-    const auto ended = runPresetProbe (probe, home, { "prlimit", "--fsize=65536", "--core=0", "--" }, { "construct-ended-at-limit" });
+    const auto ended = runPresetProbe (probe, home, { "prlimit", "--fsize=0", "--core=0", "--" }, { "construct-ended-at-limit" });
     ASSERT_TRUE (ended.finished);
 
     const auto temporariesBelow = [] (const juce::File& folder)

@@ -1,6 +1,8 @@
 #include "ParameterHost.h"
 #include "PresetTestSupport.h"
+#include "editor/PresetListFunctions.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +197,41 @@ TEST_F (PresetIds, NoIdOrNameLeadsOutOfThePresetFolders)
         for (const auto& file : { store.resolvePresetFile (input), store.fileForPresetId ("User/" + input), store.getUserPresetFile (input) })
             EXPECT_TRUE (file == juce::File() || file.isAChildOf (store.presetsFolder)) << file.getFullPathName();
     }
+}
+
+// A path lies inside a folder only when the folder's path goes on with a separator:
+// a folder beside the preset folder whose name begins with its name, as a backup
+// copy has, is outside it. Its presets are neither deleted nor trusted as the
+// store's own, and a path below it is no path below the preset folder.
+TEST_F (PresetIds, AFolderBesideThePresetFolderWhoseNameBeginsWithItsNameIsOutsideIt)
+{
+    const auto presets = PresetPaths::filesystemPathOf (store.presetsFolder);
+    const auto backup = store.presetsFolder.getSiblingFile ("PresetsBackup").getChildFile ("Lead.kyv");
+    const auto inside = store.presetsFolder.getChildFile ("User/Lead.kyv");
+
+    const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> paths {
+        { presets / "Lead.kyv", presets, "Lead.kyv" },
+        { presets / "User/Lead.kyv", presets, "User/Lead.kyv" },
+        { presets / "Lead.kyv", presets.native() + "/", "Lead.kyv" },
+        { presets.native() + "Backup/Lead.kyv", presets, std::nullopt },
+        { presets.native() + ".kyv", presets, std::nullopt },
+        { presets.native() + "/", presets, std::nullopt },
+        { presets, presets, std::nullopt },
+    };
+
+    for (const auto& [file, folder, relative] : paths)
+        EXPECT_EQ (PresetPaths::relativeBytes (file, folder), relative) << file << " below " << folder;
+
+    // A preset of another plug-in's format is applied only from the store's folders.
+    const auto foreign = "<OtherPlugInState><PARAM id=\"tubeMix\" value=\"33\"/></OtherPlugInState>";
+    writeText (backup, foreign);
+    writeText (inside, foreign);
+
+    EXPECT_FALSE (isDeletablePresetFile (PresetPaths::filesystemPathOf (backup), store.presetsFolder));
+    EXPECT_FALSE (store.loadPresetFile (backup));
+    EXPECT_EQ (host.valueOf ("tubeMix"), 0.0f);
+
+    EXPECT_TRUE (isDeletablePresetFile (PresetPaths::filesystemPathOf (inside), store.presetsFolder));
+    EXPECT_TRUE (store.loadPresetFile (inside));
+    EXPECT_EQ (host.valueOf ("tubeMix"), 33.0f);
 }

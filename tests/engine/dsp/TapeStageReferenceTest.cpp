@@ -273,3 +273,20 @@ TEST (TapeStage, TimeConstantsFollowTheirTimes)
         EXPECT_FLOAT_EQ (constants.tapeActivity, pole (0.01f)) << rate;
     }
 }
+
+// The darkening low-pass's pole is e^G, G = -2 pi cut-off / rate, by an
+// approximation whose smallest value is 0.0051: within 0.006 of it at every rate
+// the plug-in takes. Where the cut-off passes Nyquist, e^G is near 0 and the
+// low-pass stays open. Before, the approximation climbed back towards 1 below
+// 18.5 kHz: at 1 kHz the 18 kHz cut-off gave a pole of 0.70, a low-pass at 57 Hz.
+TEST (TapeStage, TheLowPassPoleFollowsTheExponentialAtEveryRate)
+{
+    for (const auto rate : { 1000.0f, 1234.5678f, 8000.0f, 12345.678f, 18000.0f, 22050.0f, 32000.0f, 48000.0f, 192000.0f, 1536000.0f })
+    {
+        for (const auto cutoff : { 12000.0f, 15000.0f, 18000.0f })
+        {
+            const auto exact = std::exp (-2.0 * juce::MathConstants<double>::pi * cutoff / rate);
+            EXPECT_NEAR (TubeTapeStages::tapeLowpassPole (cutoff, rate), exact, 0.006) << cutoff << " Hz at " << rate << " Hz";
+        }
+    }
+}
