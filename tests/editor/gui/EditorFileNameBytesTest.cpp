@@ -657,9 +657,7 @@ TEST_F (EditorWithPresetFiles, ASaveUnderTheNameOfTwoPresetsReplacesTheLoadedOne
 // overwritten as itself.
 TEST_F (EditorWithPresetFiles, ASaveFromAnEarlierPresetWhoseNameItsImportedTwinTookSavesNothing)
 {
-    const std::vector<TwinNames> pairs { twinNames[0] };
-
-    for (const auto& pair : pairs)
+    for (const auto& pair : twinNames)
     {
         writePreset (earlierUser / (pair.otherBytes + ".kyv"), 10.0f);
         writePreset (earlierUser / (pair.utf8Bytes + ".kyv"), 20.0f);
@@ -667,7 +665,7 @@ TEST_F (EditorWithPresetFiles, ASaveFromAnEarlierPresetWhoseNameItsImportedTwinT
 
     start();
 
-    for (const auto& pair : pairs)
+    for (const auto& pair : twinNames)
     {
         SCOPED_TRACE (pair.shown);
         const auto earlier = earlierUser / (pair.otherBytes + ".kyv"), copy = user / (pair.utf8Bytes + ".kyv");
