@@ -164,7 +164,11 @@ public:
     void showPresetMessage (const juce::String& title, const juce::String& message);
     void savePresetAsAction();
     static void overwritePresetAction (SafeEditor editor, int result, const juce::String& typedName);
+    // Saves where a save of the clean name goes now (the loaded preset's own file
+    // when its name reads so), or to the target an overwrite question named.
     void savePresetAction (const juce::String& cleanName);
+    void savePresetAction (const PresetManager::UserPresetTarget& target);
+    PresetManager::UserPresetTarget findSaveTarget (const juce::String& cleanName);
     void deletePresetAction();
     static void onDeletePresetConfirmed (SafeEditor editor, const juce::String& presetId, const std::filesystem::path& presetFile, int result);
     juce::String describeDeleteFailure (const juce::String& presetId, const std::filesystem::path& presetFile, bool mayDelete) const;

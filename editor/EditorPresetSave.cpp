@@ -106,54 +106,73 @@ void BrasswickZRXAudioProcessorEditor::overwritePresetAction (SafeEditor editor,
         return;
     }
 
-    // The store saves a clean name to this very file, so the question is about
-    // exactly the file that the save would replace. It is named by its short name
-    // only when it is the loaded preset's own file; any other preset is named by
-    // its place in the list, so that it cannot pass for the loaded one.
-    const auto target = editor->presetManager->getUserPresetFile (cleanName);
+    // The question is about exactly the file that the save then replaces. It is
+    // named by its short name only when it is the loaded preset's own file; any
+    // other preset is named by its place in the list, so that it cannot pass for
+    // the loaded one.
+    const auto target = editor->findSaveTarget (cleanName);
 
-    if (target.existsAsFile())
+    if (! target.isShared && PresetPaths::isRegularFile (target.file))
     {
-        const auto targetPath = PresetPaths::filesystemPathOf (target);
         const auto loaded = editor->slotPresetFile (editor->audioProcessor.getActiveSlot());
-        const auto named = targetPath == loaded ? cleanName : presetIdForFile (targetPath, PresetPaths::filesystemPathOf (getPresetRootFolder (editor->presetManager)));
+        const auto named = target.file == loaded ? cleanName : presetIdForFile (target.file, PresetPaths::filesystemPathOf (getPresetRootFolder (editor->presetManager)));
 
         KyvDialog::showConfirmDialog (editor,
                                       "Overwrite Preset",
                                       named.quoted() + " already exists. Overwrite it?",
                                       "Overwrite",
                                       "Cancel",
-                                      [editor, cleanName] (int answer)
+                                      [editor, target] (int answer)
                                       {
                                           if (editor == nullptr)
                                               return;
 
                                           if (answer == 1)
-                                              editor->savePresetAction (cleanName);
+                                              editor->savePresetAction (target);
 
                                           editor->repaint();
                                       });
         return;
     }
 
-    editor->savePresetAction (cleanName);
+    editor->savePresetAction (target);
     editor->repaint();
+}
+
+PresetManager::UserPresetTarget BrasswickZRXAudioProcessorEditor::findSaveTarget (const juce::String& cleanName)
+{
+    if (presetManager == nullptr)
+        return {};
+
+    return presetManager->findUserPresetTarget (cleanName, slotPresetFile (audioProcessor.getActiveSlot()));
 }
 
 void BrasswickZRXAudioProcessorEditor::savePresetAction (const juce::String& cleanName)
 {
+    savePresetAction (findSaveTarget (cleanName));
+}
+
+void BrasswickZRXAudioProcessorEditor::savePresetAction (const PresetManager::UserPresetTarget& target)
+{
     if (presetManager == nullptr)
         return;
 
+    // Neither file would be the one the user means, as Delete has it.
+    if (target.isShared)
+    {
+        showPresetMessage ("Save Preset", "Two preset files have this name. Nothing was saved.");
+        return;
+    }
+
     juce::String savedId;
-    juce::File savedFile;
-    const auto result = presetManager->saveUserPreset (cleanName, savedId, savedFile);
+    std::filesystem::path savedFile;
+    const auto result = presetManager->saveUserPreset (target, savedId, savedFile);
 
     // The file it wrote: another file may read as the same id.
     if (result.wasOk())
     {
         refreshPresetList();
-        loadPresetByName (savedId, PresetPaths::filesystemPathOf (savedFile));
+        loadPresetByName (savedId, savedFile);
         return;
     }
 

@@ -228,7 +228,9 @@ bool BrasswickZRXAudioProcessor::setSlotState (int slot, const juce::MemoryBlock
 }
 
 // The file the slot had stays its preset while it is there; a name alone names
-// the file the preset list shows under it.
+// the file the preset list shows under it. A name that two files answer names
+// neither, yet it is still the slot's preset: another's would claim a sound the
+// slot does not hold.
 BrasswickZRXAudioProcessor::SlotPreset BrasswickZRXAudioProcessor::existingPresetOrDefault (const juce::String& presetName,
                                                                                             const std::filesystem::path& presetFile) const
 {
@@ -241,8 +243,8 @@ BrasswickZRXAudioProcessor::SlotPreset BrasswickZRXAudioProcessor::existingPrese
     const auto trimmed = presetManager->trimPresetName (presetName);
     const auto name = trimmed.isEmpty() ? juce::String (defaultPresetName) : trimmed;
 
-    if (const auto file = presetManager->findPresetFile (name))
-        return { name, *file };
+    if (const auto named = presetManager->lookUpPreset (name); named.file.has_value() || named.isShared)
+        return { name, named.file.value_or (std::filesystem::path()) };
 
     if (presetManager->resolvePresetFile (name).existsAsFile())
         return { name, {} };

@@ -312,10 +312,10 @@ juce::File PresetManager::resolvePresetFile (const juce::String& id) const
     return lookUpPresetFile (text);
 }
 
-std::optional<std::filesystem::path> PresetManager::findPresetFile (const juce::String& id) const
+PresetManager::PresetLookup PresetManager::lookUpPreset (const juce::String& id) const
 {
     if (id.isEmpty())
-        return std::nullopt;
+        return {};
 
     // As the list takes files: the same path in a later folder is the earlier
     // one's twin, and an earlier folder's preset that was imported is listed as its
@@ -331,37 +331,41 @@ std::optional<std::filesystem::path> PresetManager::findPresetFile (const juce::
     for (int i = 0; i < folders.size(); ++i)
     {
         const auto folder = PresetPaths::filesystemPathOf (folders[i]);
-        const auto found = PresetPaths::findByText (folder, relativeText);
 
-        if (found.isAmbiguous)
-            return std::nullopt;
+        for (const auto& file : PresetPaths::findFilesByText (folder, relativeText))
+        {
+            const auto path = importKeyFor (file, folder);
 
-        // What the file system cannot say of stays a candidate: a folder that cannot
-        // be read still holds its files.
-        if (found.file.empty() || PresetPaths::isOtherThanRegularFile (found.file))
-            continue;
+            if (i > 0 && ! imported.has_value())
+                imported = readImportedLegacyPresets();
 
-        const auto path = importKeyFor (found.file, folder);
+            if ((i > 0 && imported->count (path) > 0) || ! listedPaths.insert (path).second)
+                continue;
 
-        if (i > 0 && ! imported.has_value())
-            imported = readImportedLegacyPresets();
+            if (listed.has_value())
+                return { std::nullopt, true };
 
-        if ((i > 0 && imported->count (path) > 0) || ! listedPaths.insert (path).second)
-            continue;
-
-        if (listed.has_value())
-            return std::nullopt;
-
-        listed = found.file;
+            listed = file;
+        }
     }
 
-    return listed;
+    return { listed };
+}
+
+std::optional<std::filesystem::path> PresetManager::findPresetFile (const juce::String& id) const
+{
+    return lookUpPreset (id).file;
 }
 
 juce::String PresetManager::trimPresetName (const juce::String& name) const
 {
     const auto trimmed = name.trim();
-    return trimmed != name && findPresetFile (name).has_value() ? name : trimmed;
+
+    if (trimmed == name)
+        return name;
+
+    const auto lookup = lookUpPreset (name);
+    return lookup.file.has_value() || lookup.isShared ? name : trimmed;
 }
 
 juce::File PresetManager::lookUpPresetFile (const juce::String& relativeId) const
@@ -480,6 +484,38 @@ juce::File PresetManager::getUserPresetFile (const juce::String& name) const
 {
     const auto clean = sanitisePresetName (name);
     return clean.isEmpty() ? juce::File() : fileForPresetId (userPresetId (clean));
+}
+
+PresetManager::UserPresetTarget PresetManager::findUserPresetTarget (const juce::String& name, const std::filesystem::path& loadedFile) const
+{
+    const auto clean = sanitisePresetName (name);
+    const auto ownFile = getUserPresetFile (clean);
+
+    if (clean.isEmpty() || ownFile == juce::File())
+        return {};
+
+    const auto id = userPresetId (clean);
+    const auto own = PresetPaths::filesystemPathOf (ownFile);
+    const auto isInUserFolder = [&own] (const std::filesystem::path& file)
+    { return file.parent_path().native() == own.parent_path().native(); };
+
+    const auto readsAsOwn = [&own] (const std::filesystem::path& file)
+    { return FileNameText::textOf (file.filename()) == FileNameText::textOf (own.filename()); };
+
+    if (PresetPaths::isRegularFile (loadedFile) && isInUserFolder (loadedFile) && readsAsOwn (loadedFile))
+        return { id, loadedFile };
+
+    // Another preset of the name is replaced only when it alone has the name: the
+    // overwrite question could not tell the user which of two it meant.
+    const auto named = lookUpPreset (id);
+
+    if (named.isShared)
+        return { id, {}, true };
+
+    if (named.file.has_value() && isInUserFolder (*named.file))
+        return { id, *named.file };
+
+    return { id, own };
 }
 
 //==============================================================================
@@ -637,40 +673,85 @@ PresetSaveResult PresetManager::saveUserPreset (const juce::String& name, juce::
     if (presetsFolder == juce::File())
         return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
 
-    // The very file the editor's overwrite question looks at.
-    const auto id = userPresetId (clean);
+    // The file of the clean name's own bytes, whatever else reads alike.
     const auto target = getUserPresetFile (clean);
 
     if (target == juce::File())
         return { PresetSaveStatus::invalidName, "Invalid user preset path." };
 
-    if (auto result = writeStateToPresetFile (target); ! result.wasOk())
+    std::filesystem::path written;
+    auto result = saveUserPreset ({ userPresetId (clean), PresetPaths::filesystemPathOf (target) }, savedId, written);
+
+    if (result.wasOk())
+        savedFile = target;
+
+    return result;
+}
+
+PresetSaveResult PresetManager::saveUserPreset (const UserPresetTarget& target, juce::String& savedId, std::filesystem::path& savedFile)
+{
+    savedId.clear();
+    savedFile.clear();
+
+    if (presetsFolder == juce::File())
+        return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
+
+    // Only a file of the user folder is written, and never one of two namesakes.
+    const auto userFolder = PresetPaths::filesystemPathOf (presetsFolder.getChildFile (userFolderName));
+
+    if (target.id.isEmpty() || target.isShared || target.file.parent_path().native() != userFolder.native())
+        return { PresetSaveStatus::invalidName, "Invalid user preset path." };
+
+    if (auto result = writeStateToPresetFile (target.file); ! result.wasOk())
         return result;
 
-    if (! PresetPaths::existsAsFile (target) || target.getSize() <= 0)
+    if (! PresetPaths::hasContent (target.file))
         return { PresetSaveStatus::commitError, "Preset file missing after save." };
 
-    savedId = id;
-    savedFile = target;
+    savedId = target.id;
+    savedFile = target.file;
     return { PresetSaveStatus::ok, {} };
 }
 
 PresetSaveResult PresetManager::preparePresetTarget (const juce::File& target) const
 {
-    const auto parent = target.getParentDirectory();
-
-    if (target == juce::File() || ! createFolder (parent))
+    if (target == juce::File())
         return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
 
-    const auto& accessProbe = PresetPaths::existsAsFile (target) ? target : parent;
+    return preparePresetTarget (PresetPaths::filesystemPathOf (target));
+}
 
-    if (! accessProbe.hasWriteAccess())
+// The target's name may be bytes that are no UTF-8; its folder is one of the
+// store's, whose path is text.
+PresetSaveResult PresetManager::preparePresetTarget (const std::filesystem::path& target) const
+{
+    const auto parentPath = target.parent_path();
+
+    if (target.empty() || ! FileNameText::isUtf8 (parentPath))
+        return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
+
+    const juce::File parent (FileNameText::textOf (parentPath));
+
+    if (! createFolder (parent))
+        return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
+
+    const auto writable = PresetPaths::existsAsFile (target) ? PresetPaths::hasWriteAccess (target) : parent.hasWriteAccess();
+
+    if (! writable)
         return { PresetSaveStatus::noWriteAccess, "Write access denied for preset target." };
 
     return { PresetSaveStatus::ok, {} };
 }
 
 PresetSaveResult PresetManager::writeStateToPresetFile (const juce::File& target)
+{
+    if (target == juce::File())
+        return { PresetSaveStatus::folderError, "Failed to create preset parent directory." };
+
+    return writeStateToPresetFile (PresetPaths::filesystemPathOf (target));
+}
+
+PresetSaveResult PresetManager::writeStateToPresetFile (const std::filesystem::path& target)
 {
     if (auto result = preparePresetTarget (target); ! result.wasOk())
         return result;
@@ -698,7 +779,7 @@ PresetSaveResult PresetManager::writeStateToPresetFile (const juce::File& target
             break;
     }
 
-    if (! PresetPaths::existsAsFile (target) || target.getSize() <= 0)
+    if (! PresetPaths::hasContent (target))
         return { PresetSaveStatus::commitError, "Preset file missing after commit." };
 
     return { PresetSaveStatus::ok, {} };

@@ -47,8 +47,16 @@ public:
     // The existing file that the id names exactly as it stands (white space at its
     // ends included) in the way the preset list names files: its path below the
     // presets folder or, failing that, below an earlier folder, with each name read
-    // as FileNameText reads names. Nothing when there is none, or when two files of
-    // one folder read as the id: then it stands for neither.
+    // as FileNameText reads names. When two listed files read as the id, it stands
+    // for neither of them, yet it is still a preset's name.
+    struct PresetLookup
+    {
+        std::optional<std::filesystem::path> file; // the one file the id names
+        bool isShared = false; // two files read as the id
+    };
+
+    PresetLookup lookUpPreset (const juce::String& id) const;
+    // The file alone: nothing when there is none, or when two files share the id.
     std::optional<std::filesystem::path> findPresetFile (const juce::String& id) const;
     // The name trimmed, unless the white space at its ends belongs to the name of an
     // existing preset file: trimmed, it would name another preset.
@@ -57,13 +65,30 @@ public:
     static juce::String sanitisePresetName (const juce::String& name);
     juce::File getUserPresetFile (const juce::String& name) const;
 
+    // Where a save of a typed name goes: the user folder's file of its clean name.
+    // A file there whose name reads so though its bytes differ (an archive's
+    // Latin-1 name) is that file, so that a save replaces it rather than write a
+    // second file that reads alike beside it; of two such files, the one loaded.
+    struct UserPresetTarget
+    {
+        juce::String id; // "User/" and the clean name; empty for an unusable name
+        std::filesystem::path file; // empty when nothing may be written
+        bool isShared = false; // two presets read as id, and the loaded one is no user-folder file of that name
+    };
+
+    UserPresetTarget findUserPresetTarget (const juce::String& name, const std::filesystem::path& loadedFile) const;
+
     // Reading and writing.
     // True when the file's values were applied; a file it refuses changes nothing.
     bool loadPresetFile (const std::filesystem::path& file);
     bool loadPresetFile (const juce::File& file);
     PresetSaveResult saveUserPreset (const juce::String& name, juce::String& savedId, juce::File& savedFile);
+    // Saves to the target found for it; on success gives its id and its file.
+    PresetSaveResult saveUserPreset (const UserPresetTarget& target, juce::String& savedId, std::filesystem::path& savedFile);
     PresetSaveResult preparePresetTarget (const juce::File& target) const;
+    PresetSaveResult preparePresetTarget (const std::filesystem::path& target) const;
     PresetSaveResult writeStateToPresetFile (const juce::File& target);
+    PresetSaveResult writeStateToPresetFile (const std::filesystem::path& target);
     bool applyPresetValues (const juce::ValueTree& tree);
     static void collectParamTrees (const juce::ValueTree& tree, juce::Array<juce::ValueTree>& out);
     static bool containsParamWithId (const juce::ValueTree& tree, const juce::String& id);

@@ -10,6 +10,10 @@
 #include <set>
 #include <vector>
 
+#if ! JUCE_WINDOWS
+#include <unistd.h>
+#endif
+
 namespace PresetPaths
 {
 namespace
@@ -107,36 +111,28 @@ bool readsAs (const std::string& entryBytes, const std::string& nameUtf8)
     return entryBytes == nameUtf8 || (! UntrustedXmlText::isStrictUtf8 (entryBytes) && FileNameText::decode (entryBytes).toStdString() == nameUtf8);
 }
 
-FoundByText findChildNamed (const std::filesystem::path& folder, const juce::String& name)
+// The entries of folder whose names read as name.
+std::vector<std::filesystem::path> childrenNamed (const std::filesystem::path& folder, const juce::String& name)
 {
     const auto nameUtf8 = name.toStdString();
-    std::error_code error;
-
     const auto direct = folder / FileNameText::pathOf (name);
+    const auto directAlone = [&direct]
+    { return isMissing (direct) ? std::vector<std::filesystem::path>() : std::vector<std::filesystem::path> { direct }; };
 
     // Bytes that are not UTF-8 read as characters beyond ASCII, so an ASCII name
     // stands for its own bytes alone.
     if (isAscii (nameUtf8))
-        return { isMissing (direct) ? std::filesystem::path() : direct };
+        return directAlone();
 
-    FoundByText found;
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
 
     for (std::filesystem::directory_iterator it (folder, error), end; ! error && it != end; it.increment (error))
-    {
-        if (! readsAs (FileNameText::bytesOf (it->path().filename()), nameUtf8))
-            continue;
-
-        if (! found.file.empty())
-            return { {}, true };
-
-        found.file = it->path();
-    }
+        if (readsAs (FileNameText::bytesOf (it->path().filename()), nameUtf8))
+            found.push_back (it->path());
 
     // A folder that cannot be read may still hold the name's own bytes.
-    if (error)
-        return { isMissing (direct) ? std::filesystem::path() : direct };
-
-    return found;
+    return error ? directAlone() : found;
 }
 } // namespace
 
@@ -178,6 +174,32 @@ std::filesystem::path filesystemPathOf (const juce::File& file)
 bool existsAsFile (const juce::File& file)
 {
     return file != juce::File() && file.existsAsFile();
+}
+
+bool existsAsFile (const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto type = std::filesystem::status (file, error).type();
+    return ! file.empty() && type != std::filesystem::file_type::none && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::directory;
+}
+
+bool hasContent (const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size (file, error);
+    return existsAsFile (file) && ! error && size > 0;
+}
+
+bool hasWriteAccess (const std::filesystem::path& existing)
+{
+#if JUCE_WINDOWS
+    return juce::File (juce::String (existing.c_str())).hasWriteAccess();
+#elif JUCE_LINUX || JUCE_BSD
+    // As the framework has it: root writes wherever it likes.
+    return ::geteuid() == 0 || ::access (existing.c_str(), W_OK) == 0;
+#else
+    return ::access (existing.c_str(), W_OK) == 0;
+#endif
 }
 
 bool isMissing (const std::filesystem::path& file)
@@ -299,25 +321,29 @@ std::vector<PresetFile> findPresetFiles (const std::filesystem::path& folder, bo
     return result;
 }
 
-FoundByText findByText (const std::filesystem::path& folder, const juce::String& relativeText)
+std::vector<std::filesystem::path> findFilesByText (const std::filesystem::path& folder, const juce::String& relativeText)
 {
     if (folder.empty() || relativeText.isEmpty())
         return {};
 
-    FoundByText found { folder };
+    std::vector<std::filesystem::path> reached { folder };
 
     for (const auto& name : juce::StringArray::fromTokens (relativeText, "/", {}))
     {
         if (name.isEmpty() || name == "." || name == ".." || (isDriveOrStreamSyntaxUsed && name.containsAnyOf (":\\")))
             return {};
 
-        found = findChildNamed (found.file, name);
+        std::vector<std::filesystem::path> next;
 
-        if (found.file.empty())
-            return found;
+        for (const auto& parent : reached)
+            for (auto& child : childrenNamed (parent, name))
+                next.push_back (std::move (child));
+
+        reached = std::move (next);
     }
 
-    return found;
+    std::erase_if (reached, isOtherThanRegularFile);
+    return reached;
 }
 
 juce::File temporarySiblingFor (const juce::File& target, bool hidden)

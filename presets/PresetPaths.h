@@ -35,6 +35,13 @@ juce::File childInside (const juce::File& folder, const juce::String& relativePa
 bool isPlainRelativePath (const juce::String& relativePath);
 
 bool existsAsFile (const juce::File& file);
+bool existsAsFile (const std::filesystem::path& file);
+
+// Exists as a file and holds at least one byte.
+bool hasContent (const std::filesystem::path& file);
+
+// The user may write to this existing file or folder, as the framework tells it.
+bool hasWriteAccess (const std::filesystem::path& existing);
 
 // True only when the file system says nothing is there (or the path is empty): a
 // file in a folder that cannot be read is not a file to existsAsFile, yet it is
@@ -87,16 +94,14 @@ using FolderEntriesSource = std::function<const FolderEntries&(const std::filesy
 std::vector<PresetFile> findPresetFiles (const std::filesystem::path& folder, bool recursive);
 std::vector<PresetFile> findPresetFiles (const std::filesystem::path& folder, bool recursive, const FolderEntriesSource& entriesOf);
 
-// The entry folder / relativeText ('/' separated) names when each of its names is
-// read as FileNameText reads names. A text that more than one entry of a folder
-// reads as stands for none of them.
-struct FoundByText
-{
-    std::filesystem::path file; // empty when nothing was found
-    bool isAmbiguous = false;
-};
-
-FoundByText findByText (const std::filesystem::path& folder, const juce::String& relativeText);
+// The files folder / relativeText ('/' separated) names when each of its names is
+// read as FileNameText reads names: the file of its own bytes, and any file whose
+// names are bytes that are no UTF-8 and read so. Each folder whose name reads as
+// the text's is looked into, so that of two folders that read alike, the one that
+// holds the rest of the path is found. Folders and other entries that are no file
+// are left out; what the file system cannot say of stays (a folder that cannot
+// be read still holds its files).
+std::vector<std::filesystem::path> findFilesByText (const std::filesystem::path& folder, const juce::String& relativeText);
 
 // A free name next to target for writing it through a temporary file; no scan
 // takes it for a preset.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace
 {
 // What the editor's probe printed: the dialog's title and message, and the name
@@ -41,22 +44,33 @@ protected:
 };
 } // namespace
 
+// Also for a file whose name is Latin-1 bytes, which a save under its text replaces.
 TEST_F (EditorSavingInAnotherProcess, MissingWriteAccessIsReportedAndTheSlotKeepsItsPreset)
 {
     giveHomeTo ("nobody");
     runWithoutDisplay (asNobody, { "construct" });
 
-    const auto user = presets.getChildFile ("User");
-    const auto locked = user.getChildFile ("Locked.kyv");
-    writeText (locked, "locked content");
-    giveHomeTo ("nobody");
-    setMode (locked, 0444);
+    const auto user = std::filesystem::path (presets.getChildFile ("User").getFullPathName().toStdString());
 
-    const auto saved = parseEditorSave (runWithoutDisplay (asNobody, { "save", "Locked" }));
-    EXPECT_EQ (saved.title, "No Write Access");
-    EXPECT_EQ (saved.message, "This preset location is not writable. Check folder permissions.");
-    EXPECT_EQ (saved.slotName, "Factory/Default");
-    EXPECT_EQ (locked.loadFileAsString(), "locked content");
+    for (const auto& [fileName, name] : { std::pair { std::string ("Locked.kyv"), juce::String ("Locked") },
+                                          std::pair { std::string ("Caf\xe9.kyv"), juce::String::fromUTF8 ("Caf\xc3\xa9") } })
+    {
+        SCOPED_TRACE (name);
+        const auto locked = user / fileName;
+        std::ofstream (locked, std::ios::binary) << "locked content";
+        giveHomeTo ("nobody");
+        std::filesystem::permissions (locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+
+        const auto saved = parseEditorSave (runWithoutDisplay (asNobody, { "save", name }));
+        EXPECT_EQ (saved.title, "No Write Access");
+        EXPECT_EQ (saved.message, "This preset location is not writable. Check folder permissions.");
+        EXPECT_EQ (saved.slotName, "Factory/Default");
+
+        std::ifstream in (locked, std::ios::binary);
+        EXPECT_EQ (std::string (std::istreambuf_iterator<char> (in), {}), "locked content");
+        EXPECT_EQ (std::distance (std::filesystem::directory_iterator (user), {}), 1) << "another file was written";
+        std::filesystem::remove (locked);
+    }
 }
 
 TEST_F (EditorSavingInAnotherProcess, ATemporaryFileThatCannotBeMadeIsReported)

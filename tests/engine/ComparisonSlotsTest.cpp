@@ -1,8 +1,12 @@
 #include "ProcessorTestHelpers.h"
 #include "../support/MessageLoop.h"
+#include "../support/TemporaryHome.h"
+#include "presets/PresetPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace
@@ -257,6 +261,31 @@ TEST_F (ComparisonSlots, SetSlotInfoKeepsANameThatEndsWithWhiteSpaceWhileItsOwnF
     ASSERT_TRUE (user.getChildFile ("Keys .kyv").deleteFile());
     processor.setSlotInfo (0, "User/Keys ", false, false, {});
     EXPECT_EQ (processor.getSlotPresetName (0), "User/Keys") << "a name without its own file is trimmed";
+}
+
+// A name that two files answer (files or folders whose names read alike, one in
+// Latin-1, one in UTF-8) names neither of them, yet stays the slot's name: trimmed,
+// or replaced by the default, it would name another preset.
+TEST (SlotPresetNames, SetSlotInfoKeepsANameThatTwoFilesAnswer)
+{
+    const TemporaryHome home;
+    const auto user = PresetPaths::filesystemPathOf (home.presetsFolder().getChildFile ("User"));
+
+    for (const auto* file : { "Caf\xe9 .kyv", "Caf\xc3\xa9 .kyv", "Caf\xc3\xa9.kyv", "Bank\xe9/Cr\xe8me.kyv", "Bank\xc3\xa9/Cr\xe8me.kyv" })
+    {
+        std::filesystem::create_directories ((user / file).parent_path());
+        std::ofstream (user / file, std::ios::binary) << R"(<ZRXParamsV3_RESET><PARAM id="tubeMix" value="11"/></ZRXParamsV3_RESET>)";
+    }
+
+    BrasswickZRXAudioProcessor processor;
+
+    for (const auto* name : { "User/Caf\xc3\xa9 ", "User/Bank\xc3\xa9/Cr\xc3\xa8me" })
+    {
+        const auto text = juce::String::fromUTF8 (name);
+        processor.setSlotInfo (1, text, false, false, {});
+        EXPECT_EQ (processor.getSlotPresetName (1), text);
+        EXPECT_EQ (processor.getSlotPreset (1).file, std::filesystem::path()) << text;
+    }
 }
 
 TEST_F (ComparisonSlots, GetSlotStateOfTheActiveSlotIsTheLiveState)

@@ -82,7 +82,8 @@ void writeFileNameSeeds (BrasswickZRXAudioProcessor& processor, const juce::File
 // Lists of preset paths, NUL between them, for the file name target: names in the
 // 8-bit encodings archives carry (with long tails, in sub-folders, at the top of
 // the earlier folder), names that read alike, and names in the store's own folder
-// ('!') that an import would take the place of.
+// ('!') that an import would take the place of, or that folders which read alike
+// lead to.
 void writeFileNameListSeeds (const juce::File& corpus)
 {
     const std::string tail (" and a tail of some forty bytes more");
@@ -92,6 +93,7 @@ void writeFileNameListSeeds (const juce::File& corpus)
         { "read-alike", { "User/Bass2.kyv", "User/Bass\xb2.kyv", "User/Pad 10.kyv", "User/Pad 1\xb0.kyv", "User/Bank2/Kick.kyv", "User/Bank\xb2/Kick.kyv", "User/Caf\xe9.kyv", "User/Caf\xc3\xa9.kyv" } },
         { "not-utf-8-forms", { "User/x\xc1\x81.kyv", "User/xA.kyv", "User/Dup\xed\xa0\x80.kyv", "User/Dup\xf4\x90\x80\x80.kyv", "Pad\xa0.kyv", "Pad.kyv" } },
         { "targets-taken", { "User/Caf\xe9.kyv", "!User/Caf\xc3\xa9.kyv", "Lead.kyv", "Lead .kyv", "Warm:Pad.kyv", "!Warm Pad.kyv" } },
+        { "folders-read-alike", { "User/Caf\xe9/Nouveau.kyv", "!User/Caf\xe9/Cr\xe8me.kyv", "!User/Bank\xe9/Kick.kyv", "!User/Bank\xc3\xa9/Kick.kyv", "!User/Bass\xb2.kyv/Pad.kyv", "!User/Bass\xc2\xb2.kyv" } },
     };
 
     for (const auto& [name, paths] : lists)

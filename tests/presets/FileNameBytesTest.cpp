@@ -274,3 +274,28 @@ TEST_F (FileNameBytes, ANameNamesItsOwnFileOrNone)
     EXPECT_EQ (store->findPresetFile ("User/Missing"), std::nullopt);
     EXPECT_EQ (store->findPresetFile (utf8 ("User/Gone \xc3\xa9")), std::nullopt);
 }
+
+// Of two folders whose names read alike, a name stands for the file of the one that
+// holds the rest of its path, and for neither when both do; a folder whose name
+// reads as a preset's file name is no preset.
+TEST_F (FileNameBytes, ANameFindsItsFileThroughFoldersThatReadAlike)
+{
+    auto store = makeStore();
+    const auto creme = utf8 ("User/Caf\xc3\xa9/Cr\xc3\xa8me");
+
+    for (const auto* file : { "User/Caf\xe9/Cr\xe8me.kyv", "User/Caf\xc3\xa9/Nouveau.kyv", "User/Bass\xc2\xb2.kyv" })
+        writeBytes (pathIn (presets, file), file);
+
+    std::filesystem::create_directories (pathIn (presets, "User/Bass\xb2.kyv"));
+
+    EXPECT_EQ (store->findPresetFile (creme), pathIn (presets, "User/Caf\xe9/Cr\xe8me.kyv"));
+    EXPECT_EQ (store->findPresetFile (utf8 ("User/Caf\xc3\xa9/Nouveau")), pathIn (presets, "User/Caf\xc3\xa9/Nouveau.kyv"));
+    EXPECT_EQ (store->findPresetFile (utf8 ("User/Bass\xc2\xb2")), pathIn (presets, "User/Bass\xc2\xb2.kyv"));
+    EXPECT_FALSE (store->lookUpPreset (creme).isShared);
+
+    writeBytes (pathIn (presets, "User/Caf\xc3\xa9/Cr\xe8me.kyv"), "twin");
+    const auto twins = store->lookUpPreset (creme);
+    EXPECT_EQ (twins.file, std::nullopt);
+    EXPECT_TRUE (twins.isShared);
+    EXPECT_FALSE (store->lookUpPreset ("User/Missing").isShared);
+}

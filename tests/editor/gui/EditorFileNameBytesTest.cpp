@@ -2,6 +2,7 @@
 #include "editor/StateClipboard.h"
 #include "editor/dialogs/ConfirmContent.h"
 #include "editor/dialogs/EmbeddedDialogHost.h"
+#include "editor/dialogs/KyvStateMenu.h"
 #include "editor/dialogs/PresetCalloutContent.h"
 #include "editor/dialogs/TextInputContent.h"
 #include "editor/support/EditorTestSupport.h"
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 // Preset files named by bytes that are no UTF-8, as archives made on other systems
 // leave them, through everything the editor does with presets: each lists, loads,
@@ -73,34 +76,36 @@ void writePreset (const std::filesystem::path& file, float tubeMix)
     std::ofstream (file, std::ios::binary) << "<ZRXParamsV3_RESET>\n  <PARAM id=\"tubeMix\" value=\"" << tubeMix << "\"/>\n</ZRXParamsV3_RESET>\n";
 }
 
-class EditorFileNameBytes : public ::testing::Test
+// An editor over preset files that the test writes before the store's first start.
+class EditorWithPresetFiles : public ::testing::Test
 {
 protected:
-    EditorFileNameBytes()
+    EditorWithPresetFiles()
     {
         // The store installs the factory presets once in a process; a delete loads the default.
         const auto defaultPreset = home.presetsFolder().getChildFile ("Factory/Default.kyv");
         defaultPreset.getParentDirectory().createDirectory();
         PresetManager::installFactoryPresetFile ("Default.kyv", defaultPreset, true);
-
-        for (const auto& preset : bytePresets)
-            writePreset (fileOf (preset), preset.tubeMix);
-
-        fixture = std::make_unique<EditorFixture>();
     }
 
-    ~EditorFileNameBytes() override
+    ~EditorWithPresetFiles() override
     {
         fixture.reset();
         runMessageLoopFor (5);
     }
 
-    std::filesystem::path fileOf (const BytePreset& preset) const { return user / (preset.name + ".kyv"); }
+    void start() { fixture = std::make_unique<EditorFixture>(); }
 
     BrasswickZRXAudioProcessorEditor& editor() { return *fixture->editor; }
     BrasswickZRXAudioProcessor& processor() { return fixture->processor; }
     float tubeMix() { return plainValue (processor(), ParameterIds::tubeMix); }
     int active() { return processor().getActiveSlot(); }
+
+    void setTubeMix (float plain)
+    {
+        auto* parameter = processor().parameters.getParameter (ParameterIds::tubeMix);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
 
     // The menu's row of a file, picked as a click picks it.
     void pickInMenu (const std::filesystem::path& file)
@@ -121,6 +126,14 @@ protected:
         chosen (*row);
         dismiss();
         runMessageLoopFor (20);
+    }
+
+    // The menu's rows listed under an id.
+    long countRowsOf (const juce::String& id)
+    {
+        const auto rows = editor().buildPresetMenuRows();
+        return std::count_if (rows.begin(), rows.end(), [&id] (const KyvDialog::PresetMenuRow& row)
+                              { return row.kind == KyvDialog::PresetMenuRow::preset && row.id == id; });
     }
 
     KyvDialog::ConfirmContent* dialogOn (BrasswickZRXAudioProcessorEditor& e)
@@ -156,6 +169,82 @@ protected:
         return text;
     }
 
+    // What the dialogs of a save said: the name offered, the overwrite question
+    // (answered with Overwrite), and any message after it, as "title: text".
+    struct SaveDialogs
+    {
+        juce::String offered, question, message;
+    };
+
+    // Saves the active slot through the editor's dialogs under the name they offer,
+    // or under typed.
+    SaveDialogs saveThroughEditor (BrasswickZRXAudioProcessorEditor& e, const juce::String& typed = {})
+    {
+        SaveDialogs said;
+        e.savePresetAsAction();
+        auto* host = dynamic_cast<KyvDialog::EmbeddedDialogHost*> (e.activeDialogHost.getComponent());
+        auto* nameDialog = host != nullptr ? dynamic_cast<KyvDialog::PresetNameContent*> (host->getContent()) : nullptr;
+
+        if (nameDialog == nullptr)
+            return { {}, {}, "no name dialog" };
+
+        said.offered = nameDialog->textEditor.getText();
+
+        if (typed.isNotEmpty())
+            nameDialog->textEditor.setText (typed, false);
+
+        nameDialog->confirmButton.onClick();
+        runMessageLoopFor (20);
+
+        if (auto* question = dialogOn (e); question != nullptr && question->titleLabel.getText() == "Overwrite Preset")
+        {
+            said.question = question->messageLabel.getText();
+            question->okButton.onClick();
+            runMessageLoopFor (20);
+        }
+
+        if (auto* message = dialogOn (e))
+        {
+            said.message = message->titleLabel.getText() + ": " + message->messageLabel.getText();
+            message->okButton.onClick();
+            runMessageLoopFor (10);
+        }
+
+        return said;
+    }
+
+    // The project as the host saves it, reopened in a new instance.
+    std::unique_ptr<EditorFixture> reopenProject()
+    {
+        juce::MemoryBlock project;
+        processor().getStateInformation (project);
+
+        auto reopened = std::make_unique<EditorFixture>();
+        reopened->closeEditor();
+        reopened->processor.setStateInformation (project.getData(), (int) project.getSize());
+        reopened->openEditor();
+        return reopened;
+    }
+
+    TemporaryHome home;
+    std::filesystem::path user = PresetPaths::filesystemPathOf (home.presetsFolder().getChildFile ("User"));
+    std::filesystem::path earlierUser = PresetPaths::filesystemPathOf (home.applicationDataFolder().getChildFile ("KyvDSP/KyvDSP ZRX/Presets/User"));
+    std::unique_ptr<EditorFixture> fixture;
+};
+
+class EditorFileNameBytes : public EditorWithPresetFiles
+{
+protected:
+    EditorFileNameBytes()
+    {
+        for (const auto& preset : bytePresets)
+            writePreset (fileOf (preset), preset.tubeMix);
+
+        start();
+    }
+
+    std::filesystem::path fileOf (const BytePreset& preset) const { return user / (preset.name + ".kyv"); }
+
     // Every preset file that is still there, as the bytes of its name.
     std::set<std::string> remainingNames() const
     {
@@ -178,10 +267,6 @@ protected:
 
         return all;
     }
-
-    TemporaryHome home;
-    std::filesystem::path user = PresetPaths::filesystemPathOf (home.presetsFolder().getChildFile ("User"));
-    std::unique_ptr<EditorFixture> fixture;
 };
 } // namespace
 
@@ -308,28 +393,6 @@ TEST_F (EditorFileNameBytes, AReopenedProjectNamesTheSameFileOrNone)
     }
 }
 
-// Saved under the name it shows, a preset whose bytes read otherwise becomes a new
-// file; the slot then holds that new file, and a Delete removes it, not the old one.
-TEST_F (EditorFileNameBytes, ASaveLoadsTheFileItWrote)
-{
-    const auto& old = bytePresets[14]; // a lone surrogate's bytes
-    ASSERT_EQ (old.name, "Dup\xed\xa0\x80");
-    pickInMenu (fileOf (old));
-    processor().parameters.getParameter (ParameterIds::tubeMix)->setValueNotifyingHost (0.55f);
-
-    editor().savePresetAction (old.shown);
-    const auto written = user / (old.shown + ".kyv").toStdString();
-
-    EXPECT_NE (written, fileOf (old));
-    EXPECT_FLOAT_EQ (tubeMix(), 55.0f);
-    EXPECT_EQ (processor().getSlotPreset (active()).file, written);
-    EXPECT_EQ (processor().getSlotPresetName (active()), old.id());
-
-    EXPECT_EQ (deleteThroughEditor (editor()), juce::String());
-    EXPECT_FALSE (std::filesystem::exists (written));
-    EXPECT_TRUE (std::filesystem::exists (fileOf (old))) << "the old file was deleted";
-}
-
 // A slot copied to the other slot or through the clipboard keeps its name and its
 // file: Delete in the copy removes that very file, not its twin, and a name of
 // bytes that read otherwise is not taken for a lost preset.
@@ -387,4 +450,325 @@ TEST_F (EditorFileNameBytes, DeleteOfAPresetDeletedElsewhereDeletesNothing)
 
     EXPECT_EQ (deleteThroughEditor (editor()), "The preset file no longer exists. Nothing was deleted.");
     EXPECT_TRUE (presets.getChildFile ("User/Warm.kyv").existsAsFile());
+}
+
+namespace
+{
+struct NamedPreset
+{
+    std::string bytes; // its name's, below "User"
+    juce::String shown; // what they read as
+};
+
+// Names that read otherwise than their bytes: Latin-1, Windows-1252, Mac Roman,
+// bytes no encoding assigns, an overlong '/', and a trailing no-break space.
+const std::vector<NamedPreset> namesOfOtherBytes {
+    { "Caf\xe9", utf8 ("Caf\xc3\xa9") },
+    { "Bass \x80 Sub", utf8 ("Bass \xe2\x82\xac Sub") },
+    { "Caf\x8e", utf8 ("Caf\xc5\xbd") },
+    { "Caf\xff", utf8 ("Caf\xc3\xbf") },
+    { "Caf\xc0\xaf", utf8 ("Caf\xc3\x80\xc2\xaf") },
+    { "Pad\xa0", utf8 ("Pad\xc2\xa0") },
+};
+
+// Names that read alike: one in an 8-bit encoding, one in UTF-8.
+struct TwinNames
+{
+    std::string otherBytes, utf8Bytes;
+    juce::String shown;
+};
+
+const std::vector<TwinNames> twinNames {
+    { "Caf\xe9", "Caf\xc3\xa9", utf8 ("Caf\xc3\xa9") },
+    { "Bass \x80 Sub", "Bass \xe2\x82\xac Sub", utf8 ("Bass \xe2\x82\xac Sub") },
+};
+
+std::vector<std::filesystem::path> presetFilesIn (const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+
+    for (const auto& entry : std::filesystem::directory_iterator (folder))
+        if (entry.is_regular_file())
+            files.push_back (entry.path());
+
+    std::sort (files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+// Saved under the name it shows, a preset whose name is bytes that read otherwise
+// is that preset's own file: the save asks before it replaces it, keeps the bytes
+// of its name, and lists it as the one preset it was; a project reopens with it,
+// and Delete removes it.
+TEST_F (EditorWithPresetFiles, ASaveUnderTheNameAPresetShowsReplacesItsOwnFile)
+{
+    for (size_t i = 0; i < namesOfOtherBytes.size(); ++i)
+        writePreset (user / (namesOfOtherBytes[i].bytes + ".kyv"), 11.0f + (float) i);
+
+    start();
+    const auto filesBefore = presetFilesIn (user);
+
+    for (const auto& [bytes, shown] : namesOfOtherBytes)
+    {
+        SCOPED_TRACE (shown);
+        const auto file = user / (bytes + ".kyv");
+        pickInMenu (file);
+        setTubeMix (66.0f);
+
+        const auto said = saveThroughEditor (editor());
+        EXPECT_EQ (said.offered, shown);
+        EXPECT_EQ (said.question, shown.quoted() + " already exists. Overwrite it?");
+        EXPECT_EQ (said.message, juce::String());
+
+        EXPECT_EQ (presetFilesIn (user), filesBefore) << "a file was added";
+        EXPECT_EQ (processor().getSlotPreset (active()).file, file);
+        EXPECT_EQ (countRowsOf ("User/" + shown), 1);
+
+        editor().loadPresetByName ("Factory/Default");
+        pickInMenu (file);
+        EXPECT_NEAR (tubeMix(), 66.0f, 0.01f) << "the file holds what was saved";
+
+        const auto reopened = reopenProject();
+        EXPECT_EQ (reopened->processor.getSlotPresetName (0), "User/" + shown);
+        EXPECT_EQ (deleteThroughEditor (*reopened->editor), juce::String());
+        EXPECT_FALSE (std::filesystem::exists (file));
+
+        writePreset (file, 11.0f);
+    }
+}
+
+// Only a save into the loaded preset's own folder replaces it. A factory preset, a
+// preset in a sub-folder and one at the top saved under the name offered go to the
+// user folder's file of that name; a typed name that a user preset of other bytes
+// reads as is that preset, asked about by its place in the list.
+TEST_F (EditorWithPresetFiles, OtherSavesGoToTheUserFolderUnderTheirName)
+{
+    const auto presets = PresetPaths::filesystemPathOf (home.presetsFolder());
+    writePreset (user / "Bank\xb2/Kick.kyv", 21.0f);
+    writePreset (presets / "Top\xe9.kyv", 22.0f);
+    writePreset (user / "Caf\xe9.kyv", 23.0f);
+    start();
+
+    struct Case
+    {
+        std::filesystem::path loaded; // the default preset when empty
+        juce::String typed; // the name offered when empty
+        juce::String offered, question;
+        std::filesystem::path written;
+    };
+
+    const Case cases[] {
+        { {}, {}, "My Preset", {}, user / "My Preset.kyv" },
+        { user / "Bank\xb2/Kick.kyv", {}, "Kick", {}, user / "Kick.kyv" },
+        { presets / "Top\xe9.kyv", {}, utf8 ("Top\xc3\xa9"), {}, user / "Top\xc3\xa9.kyv" },
+        { {}, utf8 ("Caf\xc3\xa9"), "My Preset", utf8 ("\"User/Caf\xc3\xa9\" already exists. Overwrite it?"), user / "Caf\xe9.kyv" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (FileNameText::textOf (c.written));
+
+        if (c.loaded.empty())
+            editor().loadPresetByName ("Factory/Default");
+        else
+            pickInMenu (c.loaded);
+
+        setTubeMix (44.0f);
+        const auto before = presetFilesIn (user);
+        const auto said = saveThroughEditor (editor(), c.typed);
+
+        EXPECT_EQ (said.offered, c.offered);
+        EXPECT_EQ (said.question, c.question);
+        EXPECT_EQ (said.message, juce::String());
+        EXPECT_EQ (processor().getSlotPreset (active()).file, c.written);
+        EXPECT_NEAR (tubeMix(), 44.0f, 0.01f);
+
+        auto expected = before;
+
+        if (std::find (before.begin(), before.end(), c.written) == before.end())
+            expected.push_back (c.written);
+
+        std::sort (expected.begin(), expected.end());
+        EXPECT_EQ (presetFilesIn (user), expected) << "another file was written";
+    }
+
+    for (const auto& [file, value] : { std::pair { user / "Bank\xb2/Kick.kyv", 21.0f }, std::pair { presets / "Top\xe9.kyv", 22.0f } })
+    {
+        pickInMenu (file);
+        EXPECT_FLOAT_EQ (tubeMix(), value) << FileNameText::textOf (file) << " was written";
+    }
+}
+
+// Two presets whose names read alike: a save under that name overwrites the loaded
+// one alone, and asks about it by its short name. With neither of them loaded, no
+// question could tell which is meant: nothing is saved.
+TEST_F (EditorWithPresetFiles, ASaveUnderTheNameOfTwoPresetsReplacesTheLoadedOneOrNone)
+{
+    for (const auto& pair : twinNames)
+    {
+        writePreset (user / (pair.otherBytes + ".kyv"), 10.0f);
+        writePreset (user / (pair.utf8Bytes + ".kyv"), 20.0f);
+    }
+
+    start();
+
+    for (const auto& pair : twinNames)
+    {
+        SCOPED_TRACE (pair.shown);
+        const auto other = user / (pair.otherBytes + ".kyv"), own = user / (pair.utf8Bytes + ".kyv");
+        ASSERT_EQ (countRowsOf ("User/" + pair.shown), 2);
+
+        for (const auto& loaded : { other, own })
+        {
+            pickInMenu (loaded);
+            setTubeMix (77.0f);
+
+            const auto said = saveThroughEditor (editor());
+            EXPECT_EQ (said.question, pair.shown.quoted() + " already exists. Overwrite it?");
+            EXPECT_EQ (said.message, juce::String());
+            EXPECT_EQ (processor().getSlotPreset (active()).file, loaded);
+
+            pickInMenu (loaded == other ? own : other);
+            EXPECT_FLOAT_EQ (tubeMix(), loaded == other ? 20.0f : 10.0f) << "the other preset was replaced";
+            pickInMenu (loaded);
+            EXPECT_NEAR (tubeMix(), 77.0f, 0.01f);
+            writePreset (loaded, loaded == other ? 10.0f : 20.0f);
+        }
+
+        editor().loadPresetByName ("Factory/Default");
+        setTubeMix (55.0f);
+        const auto said = saveThroughEditor (editor(), pair.shown);
+
+        EXPECT_EQ (said.question, juce::String());
+        EXPECT_EQ (said.message, "Save Preset: Two preset files have this name. Nothing was saved.");
+        EXPECT_EQ (processor().getSlotPresetName (active()), "Factory/Default");
+
+        for (const auto& [file, value] : { std::pair { other, 10.0f }, std::pair { own, 20.0f } })
+        {
+            pickInMenu (file);
+            EXPECT_FLOAT_EQ (tubeMix(), value);
+        }
+    }
+}
+
+// Both come from the earlier folder, and the first start copies the one named by
+// the text itself: the other is still listed from the earlier folder. Loaded, it
+// is not what a save under its name would write, so nothing is saved; the copy is
+// overwritten as itself.
+TEST_F (EditorWithPresetFiles, ASaveFromAnEarlierPresetWhoseNameItsImportedTwinTookSavesNothing)
+{
+    for (const auto& pair : twinNames)
+    {
+        writePreset (earlierUser / (pair.otherBytes + ".kyv"), 10.0f);
+        writePreset (earlierUser / (pair.utf8Bytes + ".kyv"), 20.0f);
+    }
+
+    start();
+
+    for (const auto& pair : twinNames)
+    {
+        SCOPED_TRACE (pair.shown);
+        const auto earlier = earlierUser / (pair.otherBytes + ".kyv"), copy = user / (pair.utf8Bytes + ".kyv");
+        ASSERT_TRUE (std::filesystem::exists (copy));
+        ASSERT_EQ (countRowsOf ("User/" + pair.shown), 2);
+
+        pickInMenu (earlier);
+        setTubeMix (77.0f);
+        auto said = saveThroughEditor (editor());
+
+        EXPECT_EQ (said.question, juce::String());
+        EXPECT_EQ (said.message, "Save Preset: Two preset files have this name. Nothing was saved.");
+        EXPECT_EQ (processor().getSlotPreset (active()).file, earlier);
+
+        pickInMenu (copy);
+        EXPECT_FLOAT_EQ (tubeMix(), 20.0f) << "the copy was replaced";
+        setTubeMix (78.0f);
+        said = saveThroughEditor (editor());
+
+        EXPECT_EQ (said.question, pair.shown.quoted() + " already exists. Overwrite it?");
+        EXPECT_EQ (said.message, juce::String());
+        pickInMenu (earlier);
+        EXPECT_FLOAT_EQ (tubeMix(), 10.0f);
+        pickInMenu (copy);
+        EXPECT_NEAR (tubeMix(), 78.0f, 0.01f);
+    }
+}
+
+namespace
+{
+// Clicks a row of a slot's A/B menu, as the user does after a right-click.
+void clickStateMenuRow (BrasswickZRXAudioProcessorEditor& editor, int slot, BarButton KyvDialog::KyvStateMenu::*row)
+{
+    editor.showStateMenu (slot, slot == 0 ? editor.slotAButton : editor.slotBButton);
+    auto* callout = editor.stateMenuCallout.getComponent();
+    ASSERT_NE (callout, nullptr);
+    auto* menu = dynamic_cast<KyvDialog::KyvStateMenu*> (callout->getChildComponent (0));
+    ASSERT_NE (menu, nullptr);
+    (menu->*row).triggerClick();
+    runMessageLoopFor (20);
+}
+} // namespace
+
+// A preset in one of two folders whose names read alike, the second made by the
+// first start's import of an earlier preset: after a project reopen its name finds
+// it through the folder that holds it, so a copy to the other slot or into another
+// instance keeps the preset. When both folders hold a file of that name, the name
+// names neither, and yet stays the copy's name.
+TEST_F (EditorWithPresetFiles, ACopyAfterAReopenKeepsAPresetInOneOfTwoFoldersThatReadAlike)
+{
+    const auto creme = user / "Caf\xe9/Cr\xe8me.kyv", twin = user / "Caf\xc3\xa9/Cr\xe8me.kyv";
+    const auto id = utf8 ("User/Caf\xc3\xa9/Cr\xc3\xa8me");
+    writePreset (earlierUser / "Caf\xe9/Nouveau.kyv", 5.0f);
+    writePreset (creme, 32.0f);
+    start();
+    ASSERT_TRUE (std::filesystem::exists (user / "Caf\xc3\xa9/Nouveau.kyv")) << "the import made the folder of the same text";
+
+    for (const auto bothHoldIt : { false, true })
+    {
+        SCOPED_TRACE (bothHoldIt ? "both folders hold the name" : "one folder holds it");
+
+        if (bothHoldIt)
+            writePreset (twin, 33.0f);
+
+        pickInMenu (creme);
+        ASSERT_FLOAT_EQ (tubeMix(), 32.0f);
+
+        const auto reopened = reopenProject();
+        EditorFixture another;
+
+        for (auto* copied : { reopened.get(), &another })
+        {
+            SCOPED_TRACE (copied == &another ? "copy and paste into another instance" : "copy A to B");
+
+            if (copied == &another)
+            {
+                clickStateMenuRow (*reopened->editor, 0, &KyvDialog::KyvStateMenu::copyStateButton);
+                clickStateMenuRow (*another.editor, 1, &KyvDialog::KyvStateMenu::pasteStateButton);
+            }
+            else
+            {
+                clickStateMenuRow (*reopened->editor, 0, &KyvDialog::KyvStateMenu::titleButton);
+            }
+
+            auto& processor = copied->processor;
+            EXPECT_EQ (processor.getSlotPresetName (1), id);
+            EXPECT_EQ (processor.getSlotPreset (1).file, bothHoldIt ? std::filesystem::path() : creme);
+
+            copied->editor->buttonClicked (&copied->editor->slotBButton);
+            EXPECT_EQ (copied->editor->presetDisplayButton.getButtonText(), utf8 (" Cr\xc3\xa8me "));
+            EXPECT_FLOAT_EQ (plainValue (processor, ParameterIds::tubeMix), 32.0f);
+        }
+
+        if (bothHoldIt)
+        {
+            EXPECT_EQ (deleteThroughEditor (*another.editor), "Two preset files have this name. Nothing was deleted.");
+            EXPECT_TRUE (std::filesystem::exists (creme) && std::filesystem::exists (twin));
+        }
+        else
+        {
+            EXPECT_EQ (deleteThroughEditor (*another.editor), juce::String());
+            EXPECT_FALSE (std::filesystem::exists (creme));
+            writePreset (creme, 32.0f);
+        }
+    }
 }
