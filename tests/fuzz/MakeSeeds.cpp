@@ -160,7 +160,10 @@ void writeHandWrittenPresetSeeds (const juce::File& corpus, const juce::File& pr
     {
         std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
 
-        for (auto* unit = withNote (cafeAndGuitar).toUTF16().getAddress(); *unit != 0; ++unit)
+        // The text outlives the loop: its UTF-16 form lives as long as the text.
+        const auto text = withNote (cafeAndGuitar);
+
+        for (auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
         {
             const auto high = (char) ((juce::uint16) *unit >> 8), low = (char) ((juce::uint16) *unit & 0xff);
             bytes += bigEndian ? std::string { high, low } : std::string { low, high };
