@@ -112,7 +112,7 @@ void BrasswickZRXAudioProcessorEditor::overwritePresetAction (SafeEditor editor,
     // the loaded one.
     const auto target = editor->findSaveTarget (cleanName);
 
-    if (! target.isShared && PresetPaths::isRegularFile (target.file))
+    if (! target.isShared && PresetPaths::existsAsFile (target.file))
     {
         const auto loaded = editor->slotPresetFile (editor->audioProcessor.getActiveSlot());
         const auto named = target.file == loaded ? cleanName : presetIdForFile (target.file, PresetPaths::filesystemPathOf (getPresetRootFolder (editor->presetManager)));

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 // Preset files named by bytes that are no UTF-8, as archives made on other systems
@@ -547,6 +548,7 @@ TEST_F (EditorWithPresetFiles, OtherSavesGoToTheUserFolderUnderTheirName)
     writePreset (user / "Bank\xb2/Kick.kyv", 21.0f);
     writePreset (presets / "Top\xe9.kyv", 22.0f);
     writePreset (user / "Caf\xe9.kyv", 23.0f);
+    ASSERT_EQ (::mkfifo ((user / "Pipe.kyv").c_str(), 0644), 0);
     start();
 
     struct Case
@@ -562,6 +564,8 @@ TEST_F (EditorWithPresetFiles, OtherSavesGoToTheUserFolderUnderTheirName)
         { user / "Bank\xb2/Kick.kyv", {}, "Kick", {}, user / "Kick.kyv" },
         { presets / "Top\xe9.kyv", {}, utf8 ("Top\xc3\xa9"), {}, user / "Top\xc3\xa9.kyv" },
         { {}, utf8 ("Caf\xc3\xa9"), "My Preset", utf8 ("\"User/Caf\xc3\xa9\" already exists. Overwrite it?"), user / "Caf\xe9.kyv" },
+        // Whatever the save would replace is asked about, a pipe too.
+        { {}, "Pipe", "My Preset", "\"User/Pipe\" already exists. Overwrite it?", user / "Pipe.kyv" },
     };
 
     for (const auto& c : cases)
