@@ -3,17 +3,6 @@
 #include "PresetFileReader.h"
 #include "PresetPaths.h"
 
-namespace
-{
-// Its copy would never load, and copying it could take as long as its size says.
-bool isLargerThanTheReaderTakes (const std::filesystem::path& file)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size (file, error);
-    return ! error && size > (std::uintmax_t) PresetFileReader::maxFileBytes;
-}
-} // namespace
-
 LegacyPresetImport::LegacyPresetImport (ImportRecord::Keys& recordToAddTo, const juce::File& markWhileCopying)
     : record (recordToAddTo)
     , batch (markWhileCopying)
@@ -27,7 +16,7 @@ bool LegacyPresetImport::isRecorded (const std::string& key) const
 
 void LegacyPresetImport::offer (const std::string& key, const std::filesystem::path& earlierFile, const juce::File& target)
 {
-    if (target == juce::File() || isLargerThanTheReaderTakes (earlierFile))
+    if (target == juce::File())
         return;
 
     if (const auto staged = copyForTarget.find (target); staged != copyForTarget.end())
@@ -47,7 +36,9 @@ void LegacyPresetImport::offer (const std::string& key, const std::filesystem::p
         return;
     }
 
-    if (batch.stageCopy (earlierFile, target))
+    // A file larger than the reader takes would never load, and copying it could
+    // take as long as its size says: the copy gives up past that size.
+    if (batch.stageCopy (earlierFile, target, (std::uintmax_t) PresetFileReader::maxFileBytes))
     {
         copyForTarget.emplace (target, copies.size());
         copies.push_back ({ earlierFile, target, { key } });

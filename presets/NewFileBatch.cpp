@@ -122,7 +122,7 @@ NewFileBatch::~NewFileBatch()
     removeTemporaries();
 }
 
-bool NewFileBatch::stageCopy (const std::filesystem::path& source, const juce::File& target)
+bool NewFileBatch::stageCopy (const std::filesystem::path& source, const juce::File& target, std::uintmax_t maxBytes)
 {
     if (target == juce::File() || ! createFolder (target.getParentDirectory()))
         return false;
@@ -136,7 +136,7 @@ bool NewFileBatch::stageCopy (const std::filesystem::path& source, const juce::F
     if (staged.empty())
         putMark();
 
-    if (! copyToTemporary (source, temporary))
+    if (! copyToTemporary (source, temporary, maxBytes))
     {
         temporary.deleteFile();
         return false;
@@ -146,7 +146,7 @@ bool NewFileBatch::stageCopy (const std::filesystem::path& source, const juce::F
     return true;
 }
 
-bool NewFileBatch::copyToTemporary (const std::filesystem::path& source, const juce::File& temporary)
+bool NewFileBatch::copyToTemporary (const std::filesystem::path& source, const juce::File& temporary, std::uintmax_t maxBytes)
 {
     // The source is named by its bytes, which need not be UTF-8.
     std::ifstream in (source, std::ios::binary);
@@ -163,9 +163,13 @@ bool NewFileBatch::copyToTemporary (const std::filesystem::path& source, const j
     if (copyBuffer == nullptr)
         copyBuffer.malloc (copyBufferSize);
 
-    while (in.read (copyBuffer, (std::streamsize) copyBufferSize) || in.gcount() > 0)
-        if (! out.write (copyBuffer, (size_t) in.gcount()))
+    for (std::uintmax_t copied = 0; in.read (copyBuffer, (std::streamsize) copyBufferSize) || in.gcount() > 0;)
+    {
+        copied += (std::uintmax_t) in.gcount();
+
+        if (copied > maxBytes || ! out.write (copyBuffer, (size_t) in.gcount()))
             return false;
+    }
 
     if constexpr (syncsEachFile)
         out.flush();

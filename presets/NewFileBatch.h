@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 // Brings many new files into place with one sync for all of them, never leaving
@@ -30,8 +31,9 @@ public:
     ~NewFileBatch();
 
     // Copies source to a temporary beside target, creating target's folder when it
-    // is missing; false, leaving no temporary, when that fails.
-    bool stageCopy (const std::filesystem::path& source, const juce::File& target);
+    // is missing; false, leaving no temporary, when that fails or source holds more
+    // than maxBytes (counted as they are read: a file may grow meanwhile).
+    bool stageCopy (const std::filesystem::path& source, const juce::File& target, std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
 
     // The outcome of each staged file, in the order they were staged; the batch is
     // empty again afterwards.
@@ -58,7 +60,7 @@ private:
     const juce::File mark;
     bool madeMark = false; // by this batch, and still there for its temporaries
 
-    bool copyToTemporary (const std::filesystem::path& source, const juce::File& temporary);
+    bool copyToTemporary (const std::filesystem::path& source, const juce::File& temporary, std::uintmax_t maxBytes);
     void putMark();
     void removeTemporaries();
 
